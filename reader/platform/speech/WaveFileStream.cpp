@@ -76,7 +76,8 @@ void WaveFileStream::write(const std::int16_t* samples, std::size_t count, int s
         resetResampler();
         soxr_error_t error = nullptr;
         const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_FLOAT32_I);
-        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        // Medium quality is far beyond what 8-bit samples can hold, at half the cost of high.
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
         resampler_ = soxr_create(sourceRate, kSampleRate, 1, &error, &io, &quality, nullptr);
         if (error) {
             resampler_ = nullptr;
@@ -94,8 +95,9 @@ void WaveFileStream::write(const std::int16_t* samples, std::size_t count, int s
 void WaveFileStream::convertAndWrite(const float* samples, std::size_t count) {
     std::vector<char> bytes(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const long v = std::lround(samples[i] * 128.0f) + 128;
-        bytes[i] = static_cast<char>(static_cast<unsigned char>(std::clamp(v, 0L, 255L)));
+        // Rounded to nearest: the value is made non-negative before the truncating conversion.
+        const float v = std::clamp(samples[i] * 128.0f + 128.5f, 0.0f, 255.0f);
+        bytes[i] = static_cast<char>(static_cast<unsigned char>(v));
     }
     writeBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     dataBytes_ += static_cast<std::int64_t>(count);
