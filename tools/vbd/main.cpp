@@ -12,33 +12,36 @@ namespace {
 const char kUsage[] = R"(usage: vbd COMMAND [options]
 
 Commands:
-  decode FILE.vbd [--json]     print the five fields of a reading document
+  decode FILE.vbd [--json]     print the five fields of a reading document ("-": standard input)
                                (--json: an object with left, right, notes, audio_url, audio_file)
   encode [--left FILE] [--right FILE] [--notes FILE]
          [--audio-url URL] [--audio-file PATH] -o OUT.vbd
                                build a reading document from UTF-8 text files
                                ("-" or no text option: the left text from standard input)
   speak FILE.vbd -o OUT.wav    speak the left text into a wave file (vbd speak --help)
-  --help                       this text
+  --help                       this text (COMMAND --help: the options of one command)
 )";
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    if (args.isEmpty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << kUsage;
-        return args.isEmpty() ? 2 : 0;
+        return 0;
     }
     const QString command = args.takeFirst();
     if (command == QLatin1String("decode"))
         return RunDecodeCommand(args, out, err);
     if (command == QLatin1String("encode"))
-        return RunEncodeCommand(args, in, out, err);
+        return RunEncodeCommand(args, out, err);
     if (command == QLatin1String("speak"))
         return RunSpeakCommand(args, out, err);
     err << "vbd: unknown command " << command << "\n" << kUsage;
