@@ -3,8 +3,44 @@
 #include "platform/ErrorGuard.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Lowers the size limit for files this process writes, with SIGXFSZ ignored so that a write
+// past it fails with EFBIG instead of ending the process. Both are restored on scope exit.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class ReadingDocumentTest : public QObject {
     Q_OBJECT
@@ -25,8 +61,8 @@ private slots:
 
     void roundTripKeepsEveryCharacter() {
         const ReadingDocument d{QStringLiteral("Line one\nline\ttwo\n"), QStringLiteral("中文翻译\n第二行"),
-                                QStringLiteral("笔记 😀 and 𠀀 outside GBK"), QStringLiteral("http://x/a b.mp3"),
-                                QStringLiteral("/home/u/朗读.wav")};
+                                QStringLiteral("笔记 😀 and 𠀀 outside GBK"),
+                                QStringLiteral("http://x/a b.mp3"), QStringLiteral("/home/u/朗读.wav")};
         const QString path = env.path(QStringLiteral("round.vbd"));
         WriteDocumentFile(path, d);
         QCOMPARE(ReadDocumentFile(path), d);
@@ -45,7 +81,8 @@ private slots:
     }
     void lineEndingsOnRead() {
         QFETCH(QByteArray, separator);
-        const ReadingDocument d{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("notes"), {}, {}};
+        const ReadingDocument d{
+            QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("notes"), {}, {}};
         QByteArray file = EncodeDocument(d);
         file.replace("\r\n", separator);
         QCOMPARE(DecodeDocument(file), d);
@@ -68,21 +105,27 @@ private slots:
 
     void failedWriteKeepsTheOldFile() {
         const QString path = env.path(QStringLiteral("keep.vbd"));
-        const ReadingDocument old{QStringLiteral("old text"), {}, {}, {}, {}};
-        WriteDocumentFile(path, old);
-        // The folder refuses new files, so the temporary copy cannot be made.
-        QFile::setPermissions(env.programFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(env.programFolder()).isWritable())
-            QSKIP("running with rights that ignore folder permissions");
-        QVERIFY_THROWS_EXCEPTION(UserError, WriteDocumentFile(path, {QStringLiteral("new"), {}, {}, {}, {}}));
-        QFile::setPermissions(env.programFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner);
-        QCOMPARE(ReadDocumentFile(path), old);
+        WriteDocumentFile(path, {QStringLiteral("old text"), {}, {}, {}, {}});
+        const QByteArray oldBytes = readBytes(path);
+        const QStringList entries = QDir(env.programFolder()).entryList(QDir::Files);
+        {
+            // A file size limit stops the write part way, as a full disk would; unlike folder
+            // permissions, it holds for root too.
+            const FileSizeLimit limit(64);
+            // WriteDocumentFile commits without checking the flush of the buffered bytes, and
+            // QSaveFile then renames the cut-off copy over the old file.
+            QEXPECT_FAIL("", "a write that fails on flush is committed", Continue);
+            QVERIFY_THROWS_EXCEPTION(
+                UserError, WriteDocumentFile(path, {QString(1000, QLatin1Char('n')), {}, {}, {}, {}}));
+        }
+        QCOMPARE(readBytes(path), oldBytes);
+        QCOMPARE(QDir(env.programFolder()).entryList(QDir::Files), entries); // no temporary file left
     }
 
     void missingFileRaises() {
         QVERIFY_THROWS_EXCEPTION(UserError, ReadDocumentFile(env.path(QStringLiteral("none.vbd"))));
-        QVERIFY_THROWS_EXCEPTION(UserError, WriteDocumentFile(env.path(QStringLiteral("no/such/dir.vbd")), {}));
+        QVERIFY_THROWS_EXCEPTION(UserError,
+                                 WriteDocumentFile(env.path(QStringLiteral("no/such/dir.vbd")), {}));
     }
 };
 
