@@ -3,6 +3,7 @@
 #include "LineCipher.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ErrorGuard.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -68,6 +69,6 @@ void WriteDocumentFile(const QString& path, const ReadingDocument& document) {
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("无法创建文件“%1”：%2").arg(path, file.errorString()));
     file.write(EncodeDocument(document));
-    if (!file.commit())
+    if (!CommitWhole(file))
         throw UserError(QStringLiteral("写入文件“%1”出错：%2").arg(path, file.errorString()));
 }

@@ -1,6 +1,7 @@
 #include "Download.h"
 
 #include "platform/Configuration.h"
+#include "platform/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -69,7 +70,7 @@ private:
                            (status == 0 || (status >= 200 && status < 300)) &&
                            (!length.isValid() || length.toLongLong() == received_);
         reply_->deleteLater();
-        finish(whole && file_.commit());
+        finish(whole && CommitWhole(file_));
     }
 
     void finish(bool ok) {

@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "ErrorGuard.h"
+#include "SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -153,6 +154,6 @@ void KeyedFile::save() const {
 
 void KeyedFile::saveAs(const QString& path) const {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !CommitWhole(file))
         throw UserError(QStringLiteral("Unable to write to %1").arg(path));
 }

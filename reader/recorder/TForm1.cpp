@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SaveFile.h"
 #include "platform/audio/FormatChooser.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ void copyFile(const QString& from, const QString& to) {
             return;
         }
     }
-    target.commit();
+    CommitWhole(target);
 }
 
 } // namespace

@@ -112,9 +112,6 @@ private slots:
             // A file size limit stops the write part way, as a full disk would; unlike folder
             // permissions, it holds for root too.
             const FileSizeLimit limit(64);
-            // WriteDocumentFile commits without checking the flush of the buffered bytes, and
-            // QSaveFile then renames the cut-off copy over the old file.
-            QEXPECT_FAIL("", "a write that fails on flush is committed", Continue);
             QVERIFY_THROWS_EXCEPTION(
                 UserError, WriteDocumentFile(path, {QString(1000, QLatin1Char('n')), {}, {}, {}, {}}));
         }

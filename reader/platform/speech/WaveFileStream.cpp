@@ -1,6 +1,7 @@
 #include "WaveFileStream.h"
 
 #include "platform/ErrorGuard.h"
+#include "platform/SaveFile.h"
 
 #include <QSaveFile>
 #include <QtEndian>
@@ -135,7 +136,7 @@ void WaveFileStream::close() {
             writeBytes(head.constData(), head.size());
     }
     const QString name = file_->fileName();
-    if (error_.isEmpty() && !file_->commit())
+    if (error_.isEmpty() && !CommitWhole(*file_))
         error_ = file_->errorString();
     const QString error = error_;
     file_.reset();
