@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -78,12 +79,18 @@ void TfmMain::wirePanes() {
     for (const auto& [action, handler] : findCommands)
         connect(action, &QAction::triggered, find, guard::slot([find, h = handler] { (find->*h)(); }));
 
-    // The context menu's shortcuts act while the left pane has the focus, also for hidden items.
+    // The context menu's shortcuts act while the left pane has the focus, also for hidden items:
+    // a hidden action is disabled together with its key, so a stand-in carries the key meanwhile.
     for (QAction* action : PopupMenu1->actions()) {
-        if (!action->isSeparator()) {
-            action->setShortcutContext(Qt::WidgetShortcut);
-            MemMain->addAction(action);
-        }
+        if (action->isSeparator())
+            continue;
+        action->setShortcutContext(Qt::WidgetShortcut);
+        MemMain->addAction(action);
+        auto* standIn = new QShortcut(action->shortcut(), MemMain, nullptr, nullptr, Qt::WidgetShortcut);
+        standIn->setEnabled(!action->isVisible());
+        connect(action, &QAction::visibleChanged, standIn,
+                [standIn, action] { standIn->setEnabled(!action->isVisible()); });
+        connect(standIn, &QShortcut::activated, action, &QAction::trigger);
     }
     MemMain->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MemMain, &QWidget::customContextMenuRequested, this, guard::slot([this] {

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -55,21 +56,41 @@ void PaneLayout::setBottomStripVisible(bool visible) {
 void PaneLayout::installScrollCoupling() {
     QScrollBar* source = left_.verticalScrollBar();
     connect(source, &QScrollBar::actionTriggered, this, [this, source](int action) {
+        // The pane's own scrolling (caret, typing, drag-selection, wheel) also arrives as actions;
+        // only what the user does with the pressed scroll bar is carried over here.
+        if (!scrollBarPressed_)
+            return;
         QScrollBar* target = right_.verticalScrollBar();
         if (action == QAbstractSlider::SliderMove)
             target->setValue(source->sliderPosition()); // a thumb drag: the same top line
         else
             target->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
     });
-    left_.viewport()->installEventFilter(this);
+    // The pane hands its wheel turns to its scroll bar, so one filter there sees both.
+    source->installEventFilter(this);
 }
 
 bool PaneLayout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == left_.viewport() && event->type() == QEvent::Wheel) {
+    if (watched != left_.verticalScrollBar())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        scrollBarPressed_ = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        scrollBarPressed_ = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        break;
+    case QEvent::Wheel: {
+        // The same turn, not the same position: a right pane scrolled on its own keeps its offset.
         auto* wheel = static_cast<QWheelEvent*>(event);
         QWheelEvent copy(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
                          wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
         QApplication::sendEvent(right_.verticalScrollBar(), &copy);
+        break;
     }
-    return QObject::eventFilter(watched, event);
+    default:
+        break;
+    }
+    return false;
 }

@@ -32,4 +32,5 @@ private:
     QPlainTextEdit& left_;
     QPlainTextEdit& right_;
     QWidget& bottomStrip_;
+    bool scrollBarPressed_ = false;
 };

@@ -2,10 +2,13 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 class PanesTest : public QObject {
     Q_OBJECT
@@ -51,24 +54,67 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.MemMain->setPlainText(longText());
-        w.Memo2->setPlainText(longText());
+        w.Memo2->setPlainText(longText() + QStringLiteral("\n") + longText());
         QApplication::processEvents();
         QScrollBar* left = w.MemMain->verticalScrollBar();
         QScrollBar* right = w.Memo2->verticalScrollBar();
         QVERIFY(left->maximum() > 0);
-        // The right pane is hidden in the left view and still follows the scroll bar.
-        left->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QVERIFY(right->value() > 0);
-        left->setSliderPosition(50);
-        left->triggerAction(QAbstractSlider::SliderMove);
-        QCOMPARE(right->value(), 50);
-        // Keyboard scrolling of the left pane stays in the left pane; the right never moves the left.
-        w.MemMain->setFocus();
+        // A click below the thumb pages both; the right pane is hidden in the left view and follows.
+        const QPoint pageArea(left->width() / 2, left->height() - left->width() * 2);
+        QTest::mouseClick(left, Qt::LeftButton, {}, pageArea);
+        QVERIFY(left->value() > 0);
+        QVERIFY(right->value() > 0); // by its own page, which the hidden pane keeps small
+        // The wheel moves the right pane by the same amount, not to the same place (side by side,
+        // where both panes have their real size).
+        w.suiRadioButton3->click();
+        QApplication::processEvents();
+        right->setValue(right->value() + 7);
+        const int leftBefore = left->value();
         const int rightBefore = right->value();
-        QTest::keyClick(w.MemMain, Qt::Key_PageDown);
-        QCOMPARE(right->value(), rightBefore);
+        const QPoint inside = w.MemMain->viewport()->rect().center();
+        QWheelEvent wheel(inside, w.MemMain->viewport()->mapToGlobal(inside), {}, QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.MemMain->viewport(), &wheel);
+        QVERIFY(left->value() > leftBefore);
+        QCOMPARE(right->value() - rightBefore, left->value() - leftBefore);
+        // The pane's own scrolling (keys, the caret) stays in the left pane.
+        w.MemMain->setFocus();
+        const int rightAfterWheel = right->value();
+        const int leftBeforeKeys = left->value();
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(w.MemMain, Qt::Key_PageDown);
+        QVERIFY(left->value() > leftBeforeKeys);
+        QCOMPARE(right->value(), rightAfterWheel);
+        // The right pane never moves the left.
+        const int leftNow = left->value();
         right->triggerAction(QAbstractSlider::SliderToMaximum);
-        QVERIFY(left->value() != left->maximum() || left->maximum() == right->maximum());
+        QCOMPARE(left->value(), leftNow);
+    }
+
+    void contextShortcutsWorkWhileTheirItemIsHidden() {
+        TfmMain w({});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        w.MemMain->setPlainText(QStringLiteral("read this"));
+        w.MemMain->selectAll();
+        w.MemMain->setFocus();
+        QVERIFY(!w.N11->isVisible());
+        QSignalSpy readSelection(w.N11, &QAction::triggered);
+        QTest::keyClick(w.MemMain, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(readSelection.size(), 1);
+        // Shown, the item's own key acts once, not twice.
+        w.N11->setVisible(true);
+        QTest::keyClick(w.MemMain, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(readSelection.size(), 2);
+        w.N11->setVisible(false);
+        QTest::keyClick(w.MemMain, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(readSelection.size(), 3);
+        // Away from the left pane the key does nothing.
+        w.Edit2->setFocus();
+        QTest::keyClick(w.Edit2, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(readSelection.size(), 3);
+        w.N28->trigger();
     }
 
     void fontAndBackgroundPerPane() {
