@@ -9,14 +9,13 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/speech/EspeakVoice.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 
 namespace {
-
-const QString kTitle = QStringLiteral("蓝岸英语阅读器");
 
 // 宋体 and the other Windows faces the windows ask for, mapped onto installed CJK fonts.
 void substituteChineseFonts() {
@@ -41,6 +40,8 @@ bool UpdatePending(const QString& stagedInstaller) {
 
 int RunProgramBlock(int argc, char** argv) {
     Q_INIT_RESOURCE(app);
+    // The voice list takes about as long as Qt's own start; the two run side by side.
+    const std::jthread speechEngine = EspeakVoice::prepareInBackground();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -50,7 +51,7 @@ int RunProgramBlock(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Lectern"));
     app.setOrganizationName(QStringLiteral("Verbaloom"));
-    app.setApplicationDisplayName(kTitle);
+    // No display name: Qt would append it to every window title the reader sets.
 
     const QString stagedInstaller = PrepareStagedInstallerPath();
     if (UpdatePending(stagedInstaller)) {

@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSlider>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -20,9 +22,36 @@ QString clock(qint64 ms) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QToolButton* transportButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& name) {
+enum class Shape { Play, Pause, Stop };
+
+// Drawn here: the style's media icons go through an icon-theme search that costs more than the
+// rest of the reader's start-up window work together.
+QIcon transportIcon(Shape shape) {
+    constexpr int kSize = 16;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 60, 60));
+    switch (shape) {
+    case Shape::Play:
+        painter.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(14, 8), QPointF(4, 14)}));
+        break;
+    case Shape::Pause:
+        painter.drawRect(QRectF(3, 2, 3.5, 12));
+        painter.drawRect(QRectF(9.5, 2, 3.5, 12));
+        break;
+    case Shape::Stop:
+        painter.drawRect(QRectF(3, 3, 10, 10));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* transportButton(QWidget* parent, Shape shape, const QString& name) {
     auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(transportIcon(shape));
     button->setToolTip(name);
     button->setAccessibleName(name);
     button->setAutoRaise(true);
@@ -45,9 +74,9 @@ QUrl MediaAddress(const QString& text) {
 MediaPlayerBar::MediaPlayerBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("wmp1"));
     setAccessibleName(QStringLiteral("媒体播放器"));
-    playButton = transportButton(this, QStyle::SP_MediaPlay, QStringLiteral("播放"));
-    pauseButton = transportButton(this, QStyle::SP_MediaPause, QStringLiteral("暂停"));
-    stopButton = transportButton(this, QStyle::SP_MediaStop, QStringLiteral("停止"));
+    playButton = transportButton(this, Shape::Play, QStringLiteral("播放"));
+    pauseButton = transportButton(this, Shape::Pause, QStringLiteral("暂停"));
+    stopButton = transportButton(this, Shape::Stop, QStringLiteral("停止"));
     positionSlider = new QSlider(Qt::Horizontal, this);
     positionSlider->setAccessibleName(QStringLiteral("播放位置"));
     positionSlider->setRange(0, 0);
