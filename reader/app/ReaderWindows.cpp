@@ -12,7 +12,6 @@
 
 #include <QDialog>
 
-
 ReaderWindows::ReaderWindows(const QStringList& arguments) {
     main_ = std::make_unique<TfmMain>(arguments);
     guard::run([&] { recorder_ = std::make_unique<TForm1>(); });

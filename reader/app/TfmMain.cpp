@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -92,6 +94,8 @@ TfmMain::TfmMain(QStringList arguments, QWidget* parent)
     setWindowTitle(baseTitle());
     resize(1024, 739);
     setMinimumWidth(130);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center()); // where it goes when restored
 
     buildMenus();
     buildToolBar();
@@ -114,6 +118,8 @@ TfmMain::TfmMain(QStringList arguments, QWidget* parent)
     connect(N21, &QAction::triggered, this, &QWidget::close);
 
     FormCreate();
+    // The left pane starts with the focus, so its keys (Ctrl+L, Ctrl+P, ...) work at once.
+    MemMain->setFocus();
 }
 
 TfmMain::~TfmMain() = default;
@@ -257,7 +263,8 @@ void TfmMain::buildToolBar() {
     bar->addWidget(voiceLabel);
     cmbEngines = new QComboBox(bar);
     cmbEngines->setObjectName(QStringLiteral("cmbEngines"));
-    cmbEngines->setMinimumWidth(180);
+    cmbEngines->setFixedWidth(179);
+    cmbEngines->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     voiceLabel->setBuddy(cmbEngines);
     cmbEngines->setAccessibleName(voiceLabel->text());
     bar->addWidget(cmbEngines);
@@ -265,6 +272,7 @@ void TfmMain::buildToolBar() {
     ToolButton4 = toolButton(bar, QStringLiteral("朗读"), QStringLiteral("ToolButton4"));
     ToolButton5 = toolButton(bar, QStringLiteral("暂停||继续"), QStringLiteral("ToolButton5"));
     ToolButton5->setCheckable(true);
+    ToolButton5->setToolTip(ToolButton5->text());
     ToolButton6 = toolButton(bar, QStringLiteral("停止"), QStringLiteral("ToolButton6"));
     ToolButtonReading = toolButton(bar, QStringLiteral("阅读设置"), QStringLiteral("ToolButtonReading"));
     ToolButtonReading->setMenu(PopupMenu3);
@@ -274,7 +282,6 @@ void TfmMain::buildToolBar() {
     ToolButtonDict->setPopupMode(QToolButton::MenuButtonPopup);
     ToolButtonHelp = toolButton(bar, QStringLiteral("帮助"), QStringLiteral("ToolButtonHelp"));
     ToolButtonSite = toolButton(bar, QStringLiteral("蓝岸英语官网"), QStringLiteral("ToolButtonSite"));
-    bar->addSeparator();
     LabelHistory =
         link(bar, QStringLiteral("阅读历史记录管理"), QStringLiteral("LabelHistory"), QColor(0, 0, 255));
     bar->addWidget(LabelHistory);

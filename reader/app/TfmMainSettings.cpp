@@ -24,8 +24,8 @@ void TfmMain::firstRunAndAutoRunStep() {
 
 void TfmMain::fileAssociationStep() {
     desktop::RegisterFileAssociation(QStringLiteral(".vbd"), QStringLiteral("verbaloom.vbd"),
-                                     QStringLiteral("蓝岸英语阅读文件"), QCoreApplication::applicationFilePath(), 0,
-                                     true);
+                                     QStringLiteral("蓝岸英语阅读文件"),
+                                     QCoreApplication::applicationFilePath(), 0, true);
 }
 
 void TfmMain::externalDictionaryStep() {

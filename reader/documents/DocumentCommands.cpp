@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,14 +75,16 @@ void DocumentCommands::setReadMode(bool human) {
 
 void DocumentCommands::UpdateReadButton() {
     const QString file = view_.audioFile.text();
-    const bool localFile = !file.trimmed().isEmpty() && QFileInfo::exists(file);
+    const bool localFile = !file.trimmed().isEmpty() && QFileInfo(file).isFile();
     const bool address = !view_.audioUrl.text().trimmed().isEmpty();
     setReadMode(localFile || address);
 }
 
-void DocumentCommands::OpenDocument(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+void DocumentCommands::OpenDocument(const QString& given) {
+    if (given.isEmpty() || !QFileInfo(given).isFile())
         return;
+    // A relative path from the command line must still name the file after the folder changes.
+    const QString path = QFileInfo(given).absoluteFilePath();
     StopReading();
     show(ReadDocumentFile(path));
     CurrentFileName = path;
@@ -168,6 +171,6 @@ void DocumentCommands::XT2Click() {
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("无法创建文件“%1”：%2").arg(*path, file.errorString()));
     file.write(ansi::encode(BuildTextExport(current(), config::downloadPage())));
-    if (!file.commit())
+    if (!CommitWhole(file))
         throw UserError(QStringLiteral("写入文件“%1”出错：%2").arg(*path, file.errorString()));
 }

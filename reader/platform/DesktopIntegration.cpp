@@ -1,6 +1,8 @@
 #include "DesktopIntegration.h"
 
 #include "ErrorGuard.h"
+#include "Messages.h"
+#include "SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +14,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("蓝岸英语阅读器");
 const QString kDesktopName = QStringLiteral("Lectern.desktop");
 
 QString configHome() {
@@ -66,7 +67,7 @@ bool writeFile(const QString& path, const QByteArray& content) {
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !CommitWhole(file))
         throw UserError(QStringLiteral("Failed to set data for '%1'").arg(path));
     return true;
 }
@@ -138,7 +139,7 @@ void SetAutoRun(bool enable) {
                                          "Icon=lectern\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(kTitle, QStringLiteral("英语阅读、朗读与查词"), quoteExec(exe));
+                              .arg(kApplicationTitle, QStringLiteral("英语阅读、朗读与查词"), quoteExec(exe));
     try {
         writeFile(autostartFile(), entry.toUtf8());
     } catch (const UserError&) {
@@ -179,16 +180,17 @@ void RegisterFileAssociation(const QString& extension, const QString& className,
         changed |= writeFile(iconFile, resource.readAll());
 
     const QString applications = dataHome() + QStringLiteral("/applications");
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=%1\n"
-                                         "Comment=%2\n"
-                                         "Exec=%3 %f\n"
-                                         "Icon=%4\n"
-                                         "MimeType=%5;\n"
-                                         "Terminal=false\n"
-                                         "Categories=Education;Languages;\n")
-                              .arg(kTitle, entryValue(description), quoteExec(exePath), icon, mimeType);
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=%1\n"
+                       "Comment=%2\n"
+                       "Exec=%3 %f\n"
+                       "Icon=%4\n"
+                       "MimeType=%5;\n"
+                       "Terminal=false\n"
+                       "Categories=Education;Languages;\n")
+            .arg(kApplicationTitle, entryValue(description), quoteExec(exePath), icon, mimeType);
     changed |= writeFile(applications + QLatin1Char('/') + kDesktopName, entry.toUtf8());
 
     const QString mimeApps = configHome() + QStringLiteral("/mimeapps.list");

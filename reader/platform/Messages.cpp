@@ -2,8 +2,6 @@
 
 #include "Dialogs.h"
 
-#include <QApplication>
-
 void ShowMessage(const QString& text, QWidget* parent) {
-    dialogs::provider().message(parent, QApplication::applicationDisplayName(), text);
+    dialogs::provider().message(parent, kApplicationTitle, text);
 }

@@ -65,10 +65,14 @@ void SpeechController::suitempcmbEnginesChange() {
 }
 
 void SpeechController::N20Click() {
+    if (exporting_)
+        return;
     engine_.speak(SpeechText(view_.left), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
 }
 
 void SpeechController::N11Click() {
+    if (exporting_)
+        return;
     engine_.speak(SpeechSelection(view_.left), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
 }
 
@@ -98,6 +102,8 @@ void SpeechController::setToggles(bool paused) {
 }
 
 void SpeechController::N28Click() {
+    if (exporting_)
+        return;
     if (view_.menuPause.isChecked()) {
         setToggles(false);
         engine_.resume();

@@ -54,6 +54,8 @@ private:
 
     SpeechView view_;
     SpeechEngine& engine_;
+    // A download waiting inside the export can let a command through before the progress dialog
+    // shows; read and stop do nothing then, so they cannot purge the export's speech.
     bool exporting_ = false;
 };
 
