@@ -1,8 +1,9 @@
 #include "Dialogs.h"
 
+#include "FontColorDialog.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -43,14 +44,12 @@ public:
 
     std::optional<QFont> font(QWidget* parent, const QFont& initial, const QColor& initialColor,
                               QColor* chosenColor) override {
-        Q_UNUSED(initialColor);
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, parent);
-        if (!ok)
+        const auto chosen = ChooseFontAndColor(parent, initial, initialColor);
+        if (!chosen)
             return std::nullopt;
         if (chosenColor)
-            *chosenColor = initialColor;
-        return f;
+            *chosenColor = chosen->color;
+        return chosen->font;
     }
 
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override {
