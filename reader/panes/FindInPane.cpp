@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 PaneSearch::PaneSearch(QPlainTextEdit& pane, std::function<void()> reveal, QObject* parent)
     : QObject(parent), pane_(pane), reveal_(std::move(reveal)) {
@@ -15,7 +16,10 @@ PaneSearch::PaneSearch(QPlainTextEdit& pane, std::function<void()> reveal, QObje
 
 const QString& PaneSearch::text() {
     if (stale_) {
-        text_ = pane_.toPlainText();
+        // Raw, so a replace-all that writes the text back keeps no-break spaces and line
+        // separators; only the block separators become the line breaks the search sees.
+        text_ = pane_.document()->toRawText();
+        text_.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         stale_ = false;
     }
     return text_;

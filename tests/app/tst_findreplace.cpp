@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -168,6 +169,17 @@ private slots:
         w->N25->trigger();
         QCOMPARE(w->MemMain->toPlainText(), QStringLiteral("cat concat cat cats"));
         QVERIFY(dialogs->messages.isEmpty());
+
+        // Text between the matches is written back as it was, no-break spaces included.
+        const QString nbsp(QChar(0x00A0));
+        setText(QStringLiteral("x") + nbsp + QStringLiteral("y\nx") + nbsp + QStringLiteral("y"));
+        replace->FindText->setText(QStringLiteral("x"));
+        replace->ReplaceText->setText(QStringLiteral("z"));
+        replace->WholeWord->setChecked(false);
+        replace->ReplaceAll->click();
+        QCOMPARE(w->MemMain->document()->toRawText(), QStringLiteral("z") + nbsp + QStringLiteral("y") +
+                                                          QChar(QChar::ParagraphSeparator) +
+                                                          QStringLiteral("z") + nbsp + QStringLiteral("y"));
     }
 
     // Replace all puts the result in at once; it must equal replacing match after match.
