@@ -93,11 +93,14 @@ void TfmMain::wirePanes() {
         connect(standIn, &QShortcut::activated, action, &QAction::trigger);
     }
     MemMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MemMain, &QWidget::customContextMenuRequested, this, guard::slot([this] {
-                if (speech)
-                    speech->PopupMenu1Popup();
-                PopupMenu1->popup(QCursor::pos());
-            }));
+    // The position comes from the mouse or, for the menu key, from the caret.
+    connect(MemMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        guard::run([this, at] {
+            if (speech)
+                speech->PopupMenu1Popup();
+            PopupMenu1->popup(MemMain->viewport()->mapToGlobal(at));
+        });
+    });
     MemMain->viewport()->installEventFilter(new DoubleClickFilter(
         [this] {
             if (speech)

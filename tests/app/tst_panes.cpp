@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -136,6 +137,21 @@ private slots:
 
     void editCommandsActOnTheLeftPane() {
         TfmMain w({});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.PageControl1->setCurrentWidget(w.TabSheet3); // the notes page in front
+        w.Memo3->setPlainText(QStringLiteral("notes"));
+        w.Memo3->setFocus();
+        w.MemMain->setPlainText(QStringLiteral("abc"));
+        w.N52->trigger();
+        w.N43->trigger(); // cut
+        QVERIFY(w.MemMain->toPlainText().isEmpty());
+        w.N45->trigger(); // paste
+        w.N45->trigger();
+        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("abcabc"));
+        QCOMPARE(w.Memo3->toPlainText(), QStringLiteral("notes"));
+        w.PageControl1->setCurrentWidget(w.TabSheet1);
+
         w.MemMain->setPlainText(QStringLiteral("abc"));
         w.Memo2->setFocus();
         w.N52->trigger();
