@@ -6,8 +6,13 @@
 #include "platform/SettingsStore.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,8 +45,9 @@ private slots:
     void init() { dialogs = ScriptedDialogs::install(); }
 
     void startWithDocumentOnCommandLine() {
-        const QString path = writeDoc(QStringLiteral("lesson one.vbd"),
-                                      {QStringLiteral("Hello"), QStringLiteral("你好"), QStringLiteral("n"), {}, {}});
+        const QString path =
+            writeDoc(QStringLiteral("lesson one.vbd"),
+                     {QStringLiteral("Hello"), QStringLiteral("你好"), QStringLiteral("n"), {}, {}});
         TfmMain w({path, QStringLiteral("ignored second argument")});
         QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("Hello"));
         QCOMPARE(w.Memo2->toPlainText(), QStringLiteral("你好"));
@@ -52,6 +58,42 @@ private slots:
         QCOMPARE(dialogs->fileRequests.size(), 1);
         QCOMPARE(dialogs->fileRequests[0].initialDir + QLatin1Char('/'), env.programFolder());
         QVERIFY(!w.Memo2->isVisible() && !w.Memo2->isVisibleTo(w.TabSheet1));
+    }
+
+    void relativeCommandLinePathIsRememberedInFull() {
+        const QString path = writeDoc(QStringLiteral("relative.vbd"), {QStringLiteral("Hi"), {}, {}, {}, {}});
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QFileInfo(path).absolutePath());
+        TfmMain w({QStringLiteral("relative.vbd")});
+        QDir::setCurrent(before);
+        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("Hi"));
+        QVERIFY(w.listhistorywzurl->count() > 0);
+        QCOMPARE(w.listhistorywzurl->item(w.listhistorywzurl->count() - 1)->text(),
+                 QFileInfo(path).absoluteFilePath());
+    }
+
+    // The menu's items in order; from start the left pane has the focus, so its keys work at once.
+    void fileMenuAndItsKeys() {
+        TfmMain w({});
+        QStringList captions;
+        for (const QAction* action : w.menuFile->actions())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("新建文件"), QStringLiteral("打开文件"),
+                              QStringLiteral("保存文件"), QStringLiteral("另存为..."), QStringLiteral("-"),
+                              QStringLiteral("导出为文本文件"), QStringLiteral("关闭阅读器")}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(QApplication::focusWidget(), w.MemMain);
+        w.MemMain->setPlainText(QStringLiteral("draft"));
+        QTest::keyClick(w.MemMain, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(w.MemMain->toPlainText().isEmpty());
+        QVERIFY(dialogs->messages.isEmpty());
+        dialogs->cancelNext();
+        QTest::keyClick(w.MemMain, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->fileRequests[0].filter, QStringLiteral("VBD文件|*.vbd|所有文件|*.*"));
     }
 
     void startWithMissingFileShowsNothing() {
@@ -140,18 +182,21 @@ private slots:
             fileField = env.path(QStringLiteral("voice.mp3"));
             QVERIFY(QFile(fileField).open(QIODevice::WriteOnly));
         }
-        const QString path = writeDoc(QStringLiteral("audio.vbd"), {QStringLiteral("t"), {}, {}, audioUrl, fileField});
+        const QString path =
+            writeDoc(QStringLiteral("audio.vbd"), {QStringLiteral("t"), {}, {}, audioUrl, fileField});
         TfmMain w({});
         w.documents->OpenDocument(path);
         QCOMPARE(w.BtnRead->text(), human ? kReadHuman : kReadTts);
-        QCOMPARE(w.BtnRead->palette().color(QPalette::ButtonText), human ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        QCOMPARE(w.BtnRead->palette().color(QPalette::ButtonText),
+                 human ? QColor(255, 0, 0) : QColor(0, 0, 0));
         w.N13->trigger();
         QCOMPARE(w.BtnRead->text(), kReadTts);
     }
 
     void onlineArticleNeverOverwritesTheEarlierDocument() {
         TfmMain w({});
-        const QString mine = writeDoc(QStringLiteral("mine.vbd"), {QStringLiteral("my own text"), {}, {}, {}, {}});
+        const QString mine =
+            writeDoc(QStringLiteral("mine.vbd"), {QStringLiteral("my own text"), {}, {}, {}, {}});
         w.documents->OpenDocument(mine);
         writeDoc(QStringLiteral("curwz.vbd"), {QStringLiteral("article text"), {}, {}, {}, {}});
         w.documents->OpenCurrentArticle(QStringLiteral("第一课"), QStringLiteral("http://127.0.0.1/a.vbd"));
@@ -176,7 +221,8 @@ private slots:
         QCOMPARE(asked.filter, QStringLiteral("文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*"));
         const QString text = ansi::decode(readAll(out));
         const QString sep(65, QLatin1Char('='));
-        QVERIFY(text.startsWith(QStringLiteral("Left\r\nends with break\r\n\r\n") + sep + QStringLiteral("\r\n本文件由[蓝岸英语阅读器]生成，下载地址：")));
+        QVERIFY(text.startsWith(QStringLiteral("Left\r\nends with break\r\n\r\n") + sep +
+                                QStringLiteral("\r\n本文件由[蓝岸英语阅读器]生成，下载地址：")));
         // Empty right text and notes: the second separator, then one empty line.
         QVERIFY(text.endsWith(sep + QStringLiteral("\r\n\r\n")));
     }
