@@ -48,6 +48,9 @@ int RunProgramBlock(int argc, char** argv) {
 
     // Program folder and staged installer need the application object only for the
     // executable's path; the reader's windows are not created in the update branch.
+    // The menus stay in the window as designed; a desktop-wide menu bar would also make every
+    // start wait for a D-Bus session, and start one where none runs.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     GuardedApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Lectern"));
     app.setOrganizationName(QStringLiteral("Verbaloom"));
