@@ -22,8 +22,9 @@ RecordNavigator::RecordNavigator(WordStore& store, QWidget* parent) : QWidget(pa
         b->setAutoRaise(true); // flat
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(b);
+        // Captured by name: GCC gives a nested lambda's "this" the outer closure's address.
         connect(b, &QToolButton::clicked, this,
-                [this, step] { Guarded(window(), [&] { (m_store.*step)(); }); });
+                [self = this, step] { Guarded(self->window(), [&] { (self->m_store.*step)(); }); });
         return b;
     };
     m_first = button(u"|◀", u"第一条", "first", &WordStore::first);

@@ -49,8 +49,9 @@ void TfmMain::wireLinks() {
                 windows_->showRecorderModal();
         },
         this);
-    const auto on = [this](auto* sender, auto signal, void (ExternalLinks::*handler)()) {
-        connect(sender, signal, links, guard::slot([this, handler] { (links->*handler)(); }));
+    // Captured by name: GCC gives a nested lambda's "this" the outer closure's address.
+    const auto on = [target = links](auto* sender, auto signal, void (ExternalLinks::*handler)()) {
+        QObject::connect(sender, signal, target, guard::slot([target, handler] { (target->*handler)(); }));
     };
 
     for (QAction* action : {N61, PopDictRun})

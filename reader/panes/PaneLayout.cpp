@@ -55,6 +55,7 @@ void PaneLayout::setBottomStripVisible(bool visible) {
 
 void PaneLayout::installScrollCoupling() {
     QScrollBar* source = left_.verticalScrollBar();
+    leftScrollBar_ = source;
     connect(source, &QScrollBar::actionTriggered, this, [this, source](int action) {
         // The pane's own scrolling (caret, typing, drag-selection, wheel) also arrives as actions;
         // only what the user does with the pressed scroll bar is carried over here.
@@ -71,7 +72,8 @@ void PaneLayout::installScrollCoupling() {
 }
 
 bool PaneLayout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != left_.verticalScrollBar())
+    // Compared with the kept pointer: while the pane is destroyed it must not be called.
+    if (watched != leftScrollBar_)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -32,5 +32,6 @@ private:
     QPlainTextEdit& left_;
     QPlainTextEdit& right_;
     QWidget& bottomStrip_;
+    QObject* leftScrollBar_ = nullptr;
     bool scrollBarPressed_ = false;
 };

@@ -45,7 +45,7 @@ private slots:
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<bool>("ok");
 
-        const QByteArray doc("[info]\r\ncount=1\r\n\x80\xff binary\r\n", 30);
+        const QByteArray doc = QByteArrayLiteral("[info]\r\ncount=1\r\n\x80\xff binary\r\n");
         QTest::newRow("success") << int(Mode::Answer) << 200 << doc << qint64(1000) << true;
         QTest::newRow("empty body") << int(Mode::Answer) << 200 << QByteArray() << qint64(1000) << true;
         QTest::newRow("body without length") << int(Mode::NoLength) << 200 << doc << qint64(1000) << true;
