@@ -255,6 +255,10 @@ void TfmMain::buildToolBar() {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     bar->setFixedHeight(30);
+    // Text-only buttons: tight padding keeps the whole bar, history box included, within the
+    // window's design width.
+    bar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; margin: 0px; }"
+                                      "QToolButton, QLabel, QComboBox { font-size: 12px; }"));
     ToolButton1 = toolButton(bar, QStringLiteral("新建文件"), QStringLiteral("ToolButton1"));
     ToolButton2 = toolButton(bar, QStringLiteral("打开文件"), QStringLiteral("ToolButton2"));
     ToolButton3 = toolButton(bar, QStringLiteral("保存文件"), QStringLiteral("ToolButton3"));
@@ -288,7 +292,7 @@ void TfmMain::buildToolBar() {
     cbxhistorywz = new QComboBox(bar);
     cbxhistorywz->setObjectName(QStringLiteral("cbxhistorywz"));
     cbxhistorywz->setAccessibleName(LabelHistory->text());
-    cbxhistorywz->setMinimumWidth(200);
+    cbxhistorywz->setFixedWidth(205);
     bar->addWidget(cbxhistorywz);
     listhistorywzurl = new QListWidget(this);
     listhistorywzurl->setObjectName(QStringLiteral("listhistorywzurl"));
