@@ -4,8 +4,11 @@
 #include "support/TestSupport.h"
 
 #include <QAudioDevice>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QMediaDevices>
+#include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
@@ -14,11 +17,34 @@ namespace {
 
 const QString kText = QStringLiteral("Reading aloud helps learners hear how English sounds.");
 
-QByteArray samplesOf(const QString& path) {
+// The samples of a well-formed 32 kHz, 8-bit, mono wave file; nothing for anything else.
+QByteArray waveSamples(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll().mid(44);
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt " ||
+        qFromLittleEndian<quint32>(bytes.constData() + 24) != 32000u ||
+        qFromLittleEndian<quint16>(bytes.constData() + 34) != 8)
+        return {};
+    const quint32 dataBytes = qFromLittleEndian<quint32>(bytes.constData() + 40);
+    // The data chunk is padded to an even length.
+    if (44 + dataBytes + (dataBytes & 1u) != quint32(bytes.size()))
+        return {};
+    return bytes.mid(44, dataBytes);
+}
+
+QString repeated(int times) {
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += kText + QLatin1Char(' ');
+    return text;
+}
+
+// A hung export is cancelled after a generous bound instead of blocking the run.
+bool exportWithinBound(SpeechEngine& engine, const QString& text, const QString& path) {
+    const QDeadlineTimer bound(30000);
+    return ExportSpeech(engine, text, path, [&](double) { return !bound.hasExpired(); });
 }
 
 int peak(const QByteArray& samples) {
@@ -53,19 +79,79 @@ private slots:
         voice.setRate(10);
         QVERIFY(ExportSpeech(voice, kText, fast));
         voice.setRate(0);
-        const QByteArray a = samplesOf(normal), b = samplesOf(fast);
+        const QByteArray a = waveSamples(normal), b = waveSamples(fast);
         QVERIFY2(a.size() > 32000, "at least a second of speech");
         QVERIFY(peak(a) > 20);
         QVERIFY(b.size() < a.size() * 3 / 4);
     }
 
-    void cancelledExportLeavesNoFile() {
-        const QString path = env.path(QStringLiteral("cancelled.wav"));
-        QString longText;
-        for (int i = 0; i < 200; ++i)
-            longText += kText + QLatin1Char(' ');
-        QVERIFY(!ExportSpeech(voice, longText, path, [](double) { return false; }));
-        QVERIFY(!QFile::exists(path));
+    // The file under the name appears only when the export completes.
+    void cancelledExportLeavesTheFolderAsItWas_data() {
+        QTest::addColumn<QByteArray>("old");
+        QTest::newRow("new name") << QByteArray();
+        QTest::newRow("existing file") << QByteArray("earlier contents ").repeated(100);
+    }
+    void cancelledExportLeavesTheFolderAsItWas() {
+        QFETCH(QByteArray, old);
+        const QString folder =
+            env.path(old.isNull() ? QStringLiteral("cancel-new") : QStringLiteral("cancel-old"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/speech.wav");
+        if (!old.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        QVERIFY(!ExportSpeech(voice, repeated(200), path, [](double) { return false; }));
+        const QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (old.isNull()) {
+            QVERIFY(!QFile::exists(path));
+            QVERIFY(left.isEmpty());
+            return;
+        }
+        QCOMPARE(left, QStringList{QStringLiteral("speech.wav")});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+
+    // Whatever the loudspeakers were doing, the export ends with only its own text in the file,
+    // and later speech reaches the sink again.
+    void exportOverSpeechDropsItAndSpeechSoundsAfter_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("sounding") << false;
+        QTest::newRow("paused with the queue full") << true;
+    }
+    void exportOverSpeechDropsItAndSpeechSoundsAfter() {
+        QFETCH(bool, paused);
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("no sound device");
+        const QString alone = env.path(QStringLiteral("alone.wav"));
+        const QString over = env.path(QStringLiteral("over.wav"));
+        voice.setVoice(0);
+        QVERIFY(exportWithinBound(voice, kText, alone));
+
+        voice.speak(repeated(50), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
+        if (paused)
+            voice.pause();
+        else
+            QTRY_VERIFY(voice.bytesHandedToSink() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(voice.synthesisHeld(), 30000);
+        QVERIFY2(exportWithinBound(voice, kText, over), "the export finished");
+        // The engine's output for one text varies by a few samples from run to run.
+        const qsizetype expected = waveSamples(alone).size();
+        QVERIFY(expected > 32000);
+        QVERIFY(qAbs(waveSamples(over).size() - expected) < expected / 20);
+        QVERIFY2(voice.waitUntilDone(0), "the earlier speech is dropped");
+
+        QCOMPARE(voice.isPaused(), paused);
+        if (paused)
+            voice.resume();
+        const qint64 before = voice.bytesHandedToSink();
+        voice.speak(kText, SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
+        QTRY_VERIFY(voice.bytesHandedToSink() > before);
+        voice.speak(QString(), SpeechEngine::PurgeBeforeSpeak);
     }
 
     void pauseHoldsAndPurgeSilences() {

@@ -14,6 +14,9 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 // Records every call, in order.
 class FakeEngine final : public SpeechEngine {
 public:
@@ -21,6 +24,7 @@ public:
     QStringList calls;
     int rate_ = 0, volume_ = 100, voice_ = -1;
     WaveFileStream* output = nullptr;
+    std::function<void()> whileWaiting; // runs once inside the next wait that is not yet done
 
     QStringList voices() override { return names; }
     void setVoice(int index) override {
@@ -45,7 +49,12 @@ public:
         output = stream;
         calls << (stream ? QStringLiteral("to file") : QStringLiteral("to speakers"));
     }
-    bool waitUntilDone(int) override { return true; }
+    bool waitUntilDone(int) override {
+        if (!whileWaiting)
+            return true;
+        std::exchange(whileWaiting, {})();
+        return false;
+    }
     double progress() override { return 1.0; }
     void release() override {
         calls << QStringLiteral("release");
@@ -232,6 +241,34 @@ private slots:
         engine->calls.clear();
         controller->N57Click();
         QVERIFY(engine->calls.isEmpty());
+    }
+
+    void readAndStopDuringExportLeaveItsSpeechAlone() {
+        auto dialogs = ScriptedDialogs::install();
+        const QString path = env.path(QStringLiteral("busy.wav"));
+        left->setPlainText(QStringLiteral("Hello"));
+        select(0, 5);
+        menuPause->setChecked(true);
+        controller->N27Click();
+        engine->calls.clear();
+        engine->whileWaiting = [this] {
+            controller->N20Click();
+            controller->N11Click();
+            controller->N28Click();
+        };
+        dialogs->answerFile(path);
+        controller->N57Click();
+
+        QVERIFY(!engine->whileWaiting);
+        QCOMPARE(engine->calls, (QStringList{QStringLiteral("speak 2 []"), QStringLiteral("to file"),
+                                             QStringLiteral("speak 1 [Hello]"), QStringLiteral("to speakers"),
+                                             QStringLiteral("release"), QStringLiteral("pause")}));
+        QCOMPARE(toggles(), (QList<bool>{true, true, true}));
+        QCOMPARE(dialogs->messages, QStringList{kExportDone + path});
+
+        engine->calls.clear();
+        controller->N20Click();
+        QCOMPARE(engine->calls, QStringList{QStringLiteral("speak 3 [Hello]")});
     }
 
     void emptyTextGivesWaveWithoutSamples() {

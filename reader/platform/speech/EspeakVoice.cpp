@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -80,6 +81,8 @@ void EspeakVoice::speak(const QString& text, int flags) {
         return;
     if (!output_ && QMediaDevices::defaultAudioOutput().isNull())
         throw UserError(QStringLiteral("没有可用的音频输出设备，无法朗读。"));
+    if (!output_ && std::exchange(sinkFailed_, false))
+        throw UserError(QStringLiteral("音频输出设备出错，无法朗读。"));
     const QList<VoiceEntry> entries = espeak_library::voices();
     SynthesisJob job;
     job.utf8 = text.toUtf8();
@@ -153,6 +156,10 @@ bool EspeakVoice::waitUntilDone(int msecs) {
     }
 }
 
+bool EspeakVoice::synthesisHeld() const {
+    return worker_ && worker_->waitingForRoom();
+}
+
 double EspeakVoice::progress() {
     return worker_ ? worker_->progress() : 1.0;
 }
@@ -195,12 +202,15 @@ void EspeakVoice::feed() {
         sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
         sink_->setBufferSize(format.bytesForDuration(kSinkBufferMilliseconds * 1000));
         sinkDevice_ = sink_->start();
-        if (!sinkDevice_ || sink_->error() != QAudio::NoError) {
-            // No way to sound it: drop it rather than let the queue hold the synthesis.
-            worker_->purge();
-            dropSink();
-            return;
-        }
+    }
+    // A working sink is idle, active or suspended; stopped means it could not start or the
+    // sound server went away.
+    if (!sinkDevice_ || sink_->state() == QAudio::StoppedState) {
+        sinkFailed_ = true;
+        // No way to sound it: drop it rather than let the queue hold the synthesis.
+        worker_->purge();
+        dropSink();
+        return;
     }
     const qint64 room = sink_->bytesFree() & ~qint64(1);
     if (pending_.size() < room)

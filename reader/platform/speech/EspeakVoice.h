@@ -48,6 +48,8 @@ public:
     // Bytes written into the audio sink so far.
     qint64 bytesHandedToSink() const { return handed_; }
     bool isPaused() const { return paused_; }
+    // Whether the synthesis waits for the sink to take samples from its full queue.
+    bool synthesisHeld() const;
 
 signals:
     // Some samples went into the audio sink.
@@ -66,6 +68,8 @@ private:
     QTimer feedTimer_;
     std::atomic<qint64> handed_{0};
 
+    // The sink failed where no caller could be told; the next speech reports it.
+    bool sinkFailed_ = false;
     bool connected_ = false;
     bool paused_ = false;
     int voice_ = -1;

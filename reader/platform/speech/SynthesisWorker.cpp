@@ -158,6 +158,11 @@ double SynthesisWorker::progress() const {
     return progress_;
 }
 
+bool SynthesisWorker::waitingForRoom() const {
+    std::lock_guard lock(mutex_);
+    return waitingForRoom_;
+}
+
 QByteArray SynthesisWorker::take(qsizetype max) {
     QByteArray out;
     {
@@ -240,7 +245,9 @@ int SynthesisWorker::deliver(const SynthesisJob& job, short* samples, int count,
         return 0;
     }
     const qsizetype capacity = kQueueSeconds * rate * 2;
+    waitingForRoom_ = samples_.size() >= capacity;
     space_.wait(lock, [&] { return samples_.size() < capacity || job.generation != generation_; });
+    waitingForRoom_ = false;
     if (job.generation != generation_)
         return 1;
     const bool wasEmpty = samples_.isEmpty();

@@ -51,6 +51,8 @@ public:
     bool waitIdle(int msecs);
     bool idle() const;
     double progress() const;
+    // Whether the rendering waits for the sink to take samples from a full queue.
+    bool waitingForRoom() const;
 
     // Samples for the audio sink: up to max bytes of 16-bit mono at the library's rate.
     QByteArray take(qsizetype max);
@@ -71,6 +73,7 @@ private:
     QByteArray samples_;
     std::uint64_t generation_ = 1;
     bool busy_ = false;
+    bool waitingForRoom_ = false;
     bool stopping_ = false;
     double progress_ = 1.0;
     std::thread thread_;
