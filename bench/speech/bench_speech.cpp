@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <vector>
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -26,29 +29,46 @@ int main(int argc, char** argv) {
 
     EspeakVoice voice;
     voice.setVoice(0); // en-us
+    // Best of a few alternating rounds: one slow round on a shared machine says little.
+    constexpr int kRounds = 3;
+    double baseline = 1e300;
+    double ours = 1e300;
     QElapsedTimer clock;
-    clock.start();
-    QProcess::execute(QStringLiteral("espeak-ng"),
-                      {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-f"), input.fileName(),
-                       QStringLiteral("-w"), dir.filePath(QStringLiteral("baseline.wav"))});
-    const double baseline = clock.nsecsElapsed() / 1e6;
-    clock.restart();
-    ExportSpeech(voice, text, dir.filePath(QStringLiteral("export.wav")));
-    const double ours = clock.nsecsElapsed() / 1e6;
+    for (int round = 0; round < kRounds; ++round) {
+        clock.start();
+        QProcess::execute(QStringLiteral("espeak-ng"),
+                          {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-f"),
+                           input.fileName(), QStringLiteral("-w"),
+                           dir.filePath(QStringLiteral("baseline.wav"))});
+        baseline = std::min(baseline, clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        ExportSpeech(voice, text, dir.filePath(QStringLiteral("export.wav")));
+        ours = std::min(ours, clock.nsecsElapsed() / 1e6);
+    }
 
-    double firstSample = -1;
-    QEventLoop loop;
-    QObject::connect(&voice, &EspeakVoice::audioHanded, &loop, [&] {
-        if (firstSample < 0)
-            firstSample = clock.nsecsElapsed() / 1e6;
-        loop.quit();
-    });
-    clock.restart();
-    voice.speak(text, SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
-    loop.exec();
-    voice.speak(QString(), SpeechEngine::PurgeBeforeSpeak);
+    // Median time from the read to the first samples in the sink.
+    std::vector<double> firstSamples;
+    for (int round = 0; round < 5; ++round) {
+        double firstSample = -1;
+        QEventLoop loop;
+        const auto connection = QObject::connect(&voice, &EspeakVoice::audioHanded, &loop, [&] {
+            if (firstSample < 0)
+                firstSample = clock.nsecsElapsed() / 1e6;
+            loop.quit();
+        });
+        clock.restart();
+        voice.speak(text, SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
+        loop.exec();
+        QObject::disconnect(connection);
+        voice.speak(QString(), SpeechEngine::PurgeBeforeSpeak);
+        firstSamples.push_back(firstSample);
+    }
+    const double coldFirstSample = firstSamples.front();
+    std::sort(firstSamples.begin(), firstSamples.end());
+    const double firstSample = firstSamples[firstSamples.size() / 2];
 
-    out << "first sample to the audio sink: " << firstSample << " ms (goal under 50 ms)\n";
+    out << "first sample to the audio sink: " << coldFirstSample << " ms on the first read, median "
+        << firstSample << " ms (goal under 50 ms)\n";
     out << "espeak-ng command: " << baseline << " ms, export: " << ours << " ms\n";
     out << "export / espeak-ng ratio: " << ours / baseline << " (goal at most 1.2)" << Qt::endl;
     return 0;

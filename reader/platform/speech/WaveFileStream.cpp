@@ -61,6 +61,21 @@ void WaveFileStream::open(const QString& fileName) {
     error_.clear();
     const QByteArray head = header(0);
     writeBytes(head.constData(), head.size());
+    closing_ = false;
+    converter_ = std::thread([this] { convertLoop(); });
+}
+
+void WaveFileStream::stopConverter(bool drain) {
+    if (!converter_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!drain)
+            chunks_.clear();
+        closing_ = true;
+    }
+    queued_.notify_all();
+    converter_.join();
 }
 
 void WaveFileStream::resetResampler() {
@@ -71,8 +86,33 @@ void WaveFileStream::resetResampler() {
 }
 
 void WaveFileStream::write(const std::int16_t* samples, std::size_t count, int sourceRate) {
-    if (!file_ || !error_.isEmpty() || count == 0)
+    if (!file_ || count == 0)
         return;
+    {
+        std::lock_guard lock(mutex_);
+        chunks_.push_back({std::vector<std::int16_t>(samples, samples + count), sourceRate});
+    }
+    queued_.notify_one();
+}
+
+void WaveFileStream::convertLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [&] { return !chunks_.empty() || closing_; });
+        if (chunks_.empty())
+            return;
+        const Chunk chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+        lock.unlock();
+        convert(chunk);
+        lock.lock();
+    }
+}
+
+void WaveFileStream::convert(const Chunk& chunk) {
+    if (!error_.isEmpty())
+        return;
+    const int sourceRate = chunk.sourceRate;
     if (sourceRate != sourceRate_) {
         resetResampler();
         soxr_error_t error = nullptr;
@@ -87,9 +127,10 @@ void WaveFileStream::write(const std::int16_t* samples, std::size_t count, int s
         }
         sourceRate_ = sourceRate;
     }
+    const std::size_t count = chunk.samples.size();
     std::vector<float> out(count * kSampleRate / std::max(sourceRate, 1) + 64);
     std::size_t done = 0;
-    soxr_process(resampler_, samples, count, nullptr, out.data(), out.size(), &done);
+    soxr_process(resampler_, chunk.samples.data(), count, nullptr, out.data(), out.size(), &done);
     convertAndWrite(out.data(), done);
 }
 
@@ -112,6 +153,7 @@ void WaveFileStream::writeBytes(const char* data, std::int64_t size) {
 void WaveFileStream::close() {
     if (!file_)
         return;
+    stopConverter(true);
     if (resampler_ && error_.isEmpty()) {
         // Drain what the resampler still holds.
         std::vector<float> out(4096);
@@ -145,6 +187,7 @@ void WaveFileStream::close() {
 }
 
 void WaveFileStream::cancel() {
+    stopConverter(false);
     resetResampler();
     if (file_)
         file_->cancelWriting();
