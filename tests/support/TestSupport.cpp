@@ -37,9 +37,13 @@ std::optional<QString> ScriptedDialogs::openFile(QWidget*, const FileDialogReque
     fileRequests << request;
     if (files.empty())
         return std::nullopt;
-    auto answer = files.front();
+    // Taken apart rather than copied: GCC's optimiser warns about a copied optional<QString>.
+    const bool cancelled = !files.front().has_value();
+    const QString path = files.front().value_or(QString());
     files.pop_front();
-    return answer;
+    if (cancelled)
+        return std::nullopt;
+    return path;
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(QWidget* parent, const FileDialogRequest& request) {
