@@ -24,8 +24,8 @@ QString clock(qint64 ms) {
 
 enum class Shape { Play, Pause, Stop };
 
-// Drawn here: the style's media icons go through an icon-theme search that costs more than the
-// rest of the reader's start-up window work together.
+// Drawn here: the style's media icons go through an icon-theme search that took a sixth of the
+// reader's start-up.
 QIcon transportIcon(Shape shape) {
     constexpr int kSize = 16;
     QPixmap pixmap(kSize, kSize);
