@@ -174,10 +174,12 @@ def main():
             print(f"split-pairs: {e}", file=sys.stderr)
             failed = True
             continue
-        if stale:
-            verb = "differs" if args.check else "written"
-            print(f"{folder.name}: {', '.join(stale)} {verb}")
-            failed = failed or args.check
+        if stale and args.check:
+            print(f"{folder.name}: {', '.join(stale)} not made from pairs.txt; run {sys.argv[0]}",
+                  file=sys.stderr)
+            failed = True
+        elif stale:
+            print(f"{folder.name}: {', '.join(stale)} written")
     return 1 if failed else 0
 
 
