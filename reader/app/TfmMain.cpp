@@ -4,8 +4,8 @@
 
 #include "documents/DocumentCommands.h"
 
+#include "core/config/ProgramFolder.h"
 #include "platform/ErrorGuard.h"
-#include "platform/ProgramFolder.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 
 #include "ReaderWindows.h"
 
+#include "core/online/Download.h"
 #include "documents/DocumentCommands.h"
 #include "documents/ReadingHistory.h"
-#include "online/Download.h"
 #include "online/NoticeFeed.h"
 
 #include "platform/ErrorGuard.h"

@@ -1,13 +1,13 @@
 #include "NoticeFeed.h"
 
-#include "Download.h"
-#include "FeedFile.h"
+#include "core/online/Download.h"
+#include "core/online/FeedFile.h"
 
-#include "platform/Configuration.h"
+#include "core/config/Configuration.h"
+#include "core/config/ProgramFolder.h"
+#include "core/config/SettingsStore.h"
+#include "core/text/KeyedFile.h"
 #include "platform/ErrorGuard.h"
-#include "platform/KeyedFile.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 
 #include <QFile>

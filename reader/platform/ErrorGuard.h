@@ -1,20 +1,12 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include <QApplication>
 #include <QString>
 
-#include <stdexcept>
+#include <exception>
 #include <utility>
-
-// An error meant for the user: its text is shown as it stands.
-class UserError : public std::runtime_error {
-public:
-    explicit UserError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
-};
 
 namespace guard {
 

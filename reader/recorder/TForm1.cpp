@@ -1,9 +1,9 @@
 #include "TForm1.h"
 
+#include "core/config/ProgramFolder.h"
+#include "core/text/SaveFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SaveFile.h"
 #include "platform/audio/FormatChooser.h"
 
 #include <QApplication>

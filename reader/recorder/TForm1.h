@@ -1,11 +1,11 @@
 #pragma once
 
 #include "RecorderStatus.h"
-#include "platform/audio/AudioConvertor.h"
+#include "core/audio/AudioConvertor.h"
+#include "core/audio/RiffWave.h"
 #include "platform/audio/AudioInput.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/Oscilloscope.h"
-#include "platform/audio/RiffWave.h"
 
 #include <QDateTime>
 #include <QDialog>

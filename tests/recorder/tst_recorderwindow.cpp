@@ -1,7 +1,7 @@
 #include "recorder/TForm1.h"
 #include "support/TestSupport.h"
 
-#include "platform/audio/ConversionChain.h"
+#include "core/audio/ConversionChain.h"
 #include "platform/audio/FormatChooser.h"
 
 #include <QAudioDevice>

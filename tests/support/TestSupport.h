@@ -1,26 +1,14 @@
 #pragma once
 
+#include "TestEnvironment.h"
 #include "platform/Dialogs.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <deque>
 #include <functional>
 #include <memory>
 #include <variant>
-
-// A private program folder and XDG folders for one test executable; removed afterwards.
-class TestEnvironment {
-public:
-    TestEnvironment();
-    QString programFolder() const; // with a trailing separator
-    QString path(const QString& name) const { return programFolder() + name; }
-    QString root() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // Scripted answers for the dialog seam, consumed in order. A question without a scripted
 // answer is cancelled; every message shown is recorded.

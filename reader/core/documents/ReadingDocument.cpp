@@ -1,9 +1,9 @@
 #include "ReadingDocument.h"
 
 #include "LineCipher.h"
-#include "platform/AnsiCodec.h"
-#include "platform/ErrorGuard.h"
-#include "platform/SaveFile.h"
+#include "core/UserError.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>

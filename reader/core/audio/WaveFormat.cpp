@@ -1,6 +1,6 @@
 #include "WaveFormat.h"
 
-#include "platform/ErrorGuard.h"
+#include "core/UserError.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
 #include "LinkTargets.h"
 
-#include "online/lookup/LookupAddresses.h"
+#include "LookupAddresses.h"
 
-#include "platform/Configuration.h"
-#include "platform/ProgramFolder.h"
+#include "core/config/Configuration.h"
+#include "core/config/ProgramFolder.h"
 
 namespace links {
 

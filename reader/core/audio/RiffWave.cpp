@@ -1,6 +1,6 @@
 #include "RiffWave.h"
 
-#include "platform/ErrorGuard.h"
+#include "core/UserError.h"
 
 #include <QIODevice>
 #include <QtEndian>

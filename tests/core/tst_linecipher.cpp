@@ -1,4 +1,4 @@
-#include "documents/LineCipher.h"
+#include "core/documents/LineCipher.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -46,12 +46,14 @@ private slots:
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("plain");
         QTest::addColumn<QByteArray>("cipher");
-        QTest::newRow("classic worked example") << QByteArray("133457799BBCDFF1") << QByteArray("0123456789ABCDEF")
-                                                << QByteArray("85E813540F0AB405");
+        QTest::newRow("classic worked example")
+            << QByteArray("133457799BBCDFF1") << QByteArray("0123456789ABCDEF")
+            << QByteArray("85E813540F0AB405");
         QTest::newRow("zero result") << QByteArray("0E329232EA6D0D73") << QByteArray("8787878787878787")
                                      << QByteArray("0000000000000000");
-        QTest::newRow("variable plaintext 1") << QByteArray("0101010101010101") << QByteArray("95F8A5E5DD31D900")
-                                              << QByteArray("8000000000000000");
+        QTest::newRow("variable plaintext 1")
+            << QByteArray("0101010101010101") << QByteArray("95F8A5E5DD31D900")
+            << QByteArray("8000000000000000");
         QTest::newRow("variable key 1") << QByteArray("8001010101010101") << QByteArray("0000000000000000")
                                         << QByteArray("95A8D72813DAA94D");
     }
@@ -101,7 +103,10 @@ private slots:
         QCOMPARE(five, (CipherKey{0, 'q', 'o', 'm', 'a', 'x', 0, 0}));
         QCOMPARE(MakeCipherKey(""), CipherKey{});
         // The ninth byte lands on the slot the first one filled, wrapping at 256.
-        const CipherKey nine = MakeCipherKey("\x80" "bcdefg" "h" "\x90");
+        const CipherKey nine = MakeCipherKey("\x80"
+                                             "bcdefg"
+                                             "h"
+                                             "\x90");
         QCOMPARE(nine[0], std::uint8_t('h'));
         QCOMPARE(nine[1], std::uint8_t(0x10));
         // Keys that differ only in parity bits act the same.

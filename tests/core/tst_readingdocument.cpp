@@ -1,7 +1,7 @@
-#include "documents/ReadingDocument.h"
+#include "core/documents/ReadingDocument.h"
 
-#include "platform/ErrorGuard.h"
-#include "support/TestSupport.h"
+#include "core/UserError.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ConversionChain.h"
 
 #include "Codecs.h"
-#include "platform/ErrorGuard.h"
+#include "core/UserError.h"
 
 #include <soxr.h>
 

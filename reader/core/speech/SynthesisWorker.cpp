@@ -1,7 +1,7 @@
 #include "SynthesisWorker.h"
 
 #include "WaveFileStream.h"
-#include "platform/ErrorGuard.h"
+#include "core/UserError.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>

@@ -1,6 +1,6 @@
 #include "LookupAddresses.h"
 
-#include "platform/Configuration.h"
+#include "core/config/Configuration.h"
 
 namespace lookup {
 

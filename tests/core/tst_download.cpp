@@ -1,7 +1,7 @@
-#include "LoopbackServer.h"
-#include "support/TestSupport.h"
+#include "support/LoopbackServer.h"
+#include "support/TestEnvironment.h"
 
-#include "online/Download.h"
+#include "core/online/Download.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "ResourceList.h"
 
-#include "platform/KeyedFile.h"
+#include "core/text/KeyedFile.h"
 
 QStringList Categories(const KeyedFile& list) {
     return list.sections();

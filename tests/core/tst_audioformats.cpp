@@ -1,6 +1,6 @@
-#include "platform/ErrorGuard.h"
-#include "platform/audio/ConversionChain.h"
-#include "platform/audio/WaveFormat.h"
+#include "core/UserError.h"
+#include "core/audio/ConversionChain.h"
+#include "core/audio/WaveFormat.h"
 
 #include <QtEndian>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "WaveFileStream.h"
 
-#include "platform/ErrorGuard.h"
-#include "platform/SaveFile.h"
+#include "core/UserError.h"
+#include "core/text/SaveFile.h"
 
 #include <QSaveFile>
 #include <QtEndian>

@@ -1,9 +1,9 @@
 // The keyed-file rules that history.dat, info.dat and article.dat rely on.
-#include "support/TestSupport.h"
+#include "support/TestEnvironment.h"
 
-#include "platform/AnsiCodec.h"
-#include "platform/ErrorGuard.h"
-#include "platform/KeyedFile.h"
+#include "core/UserError.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/KeyedFile.h"
 
 #include <QDir>
 #include <QtTest>

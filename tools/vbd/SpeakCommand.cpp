@@ -1,10 +1,10 @@
 #include "SpeakCommand.h"
 
-#include "SpeechExport.h"
-#include "documents/ReadingDocument.h"
-#include "platform/AnsiCodec.h"
-#include "platform/ErrorGuard.h"
-#include "platform/speech/EspeakVoice.h"
+#include "core/UserError.h"
+#include "core/documents/ReadingDocument.h"
+#include "core/speech/FileVoice.h"
+#include "core/speech/SpeechExport.h"
+#include "core/text/AnsiCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,7 +114,7 @@ int RunSpeakCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             out << kUsage << Qt::endl;
             return 0;
         }
-        EspeakVoice voice;
+        FileVoice voice;
         const QList<VoiceEntry> voices = voice.voiceEntries();
         if (options.listVoices) {
             for (qsizetype i = 0; i < voices.size(); ++i)

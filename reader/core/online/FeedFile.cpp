@@ -1,7 +1,7 @@
 #include "FeedFile.h"
 
-#include "platform/ErrorGuard.h"
-#include "platform/KeyedFile.h"
+#include "core/UserError.h"
+#include "core/text/KeyedFile.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "KeyedFile.h"
 
 #include "AnsiCodec.h"
-#include "ErrorGuard.h"
 #include "SaveFile.h"
+#include "core/UserError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "SpeechExport.h"
 
-#include "platform/speech/SpeechEngine.h"
-#include "platform/speech/WaveFileStream.h"
+#include "SpeechEngine.h"
+#include "WaveFileStream.h"
 
 #include <QScopeGuard>
 

@@ -1,7 +1,7 @@
 #include "Download.h"
 
-#include "platform/Configuration.h"
-#include "platform/SaveFile.h"
+#include "core/config/Configuration.h"
+#include "core/text/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
-#include "platform/ErrorGuard.h"
-#include "platform/audio/RiffWave.h"
+#include "core/UserError.h"
+#include "core/audio/RiffWave.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "panes/ScanText.h"
+#include "core/text/ScanText.h"
 
 #include <QTest>
 
