@@ -208,6 +208,9 @@ void TfmMain::buildMenus() {
     QQ2 = addItem(menuShare, QStringLiteral("通过QQ/论坛推荐"), QStringLiteral("QQ2"));
     N1 = addItem(menuShare, QStringLiteral("通过电子邮件推荐给朋友"), QStringLiteral("N1"));
 
+    menuFollow = bar->addMenu(QStringLiteral("跟读"));
+    menuFollow->setObjectName(QStringLiteral("menuFollow"));
+
     // The left pane's context menu; its shortcuts act while the left pane has the focus.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
