@@ -30,6 +30,13 @@ template <typename F> auto slot(F handler) {
     return [handler = std::move(handler)]() mutable { run(handler); };
 }
 
+// Connects a signal to a member handler of target; the handler's errors end only that handler.
+// The target is captured by value, never through a nested lambda's "this".
+template <typename Sender, typename Signal, typename Target>
+QMetaObject::Connection connect(Sender* sender, Signal signal, Target* target, void (Target::*handler)()) {
+    return QObject::connect(sender, signal, target, slot([target, handler] { (target->*handler)(); }));
+}
+
 } // namespace guard
 
 // The last line of defence: no exception crosses the event loop.

@@ -61,3 +61,13 @@ std::optional<QColor> ScriptedDialogs::color(QWidget*, const QColor&) {
     colors.pop_front();
     return answer;
 }
+
+std::optional<audio::WaveFormat> ScriptedDialogs::waveFormat(QWidget*, const audio::WaveFormat&,
+                                                             const QString& title) {
+    waveFormatTitles << title;
+    if (waveFormats.empty())
+        return std::nullopt;
+    const auto answer = waveFormats.front();
+    waveFormats.pop_front();
+    return answer;
+}

@@ -22,10 +22,13 @@ public:
     void answerFont(const QFont& font) { fonts.push_back(font); }
     void answerColor(const QColor& color) { colors.push_back(color); }
     void cancelNext() { files.push_back(std::nullopt); }
+    // The next format question gets this answer; std::nullopt cancels it.
+    void answerWaveFormat(std::optional<audio::WaveFormat> format) { waveFormats.push_back(format); }
 
     QStringList messages;
     QList<FileDialogRequest> fileRequests;
     QStringList inputTitles;
+    QStringList waveFormatTitles;
     std::function<void()> onMessage; // runs inside message(), e.g. to check state
 
     void message(QWidget*, const QString& title, const QString& text) override;
@@ -36,10 +39,13 @@ public:
     std::optional<QFont> font(QWidget*, const QFont& initial, const QColor& initialColor,
                               QColor* chosenColor) override;
     std::optional<QColor> color(QWidget*, const QColor& initial) override;
+    std::optional<audio::WaveFormat> waveFormat(QWidget*, const audio::WaveFormat& initial,
+                                                const QString& title) override;
 
 private:
     std::deque<std::optional<QString>> files;
     std::deque<QString> texts;
     std::deque<QFont> fonts;
     std::deque<QColor> colors;
+    std::deque<std::optional<audio::WaveFormat>> waveFormats;
 };
