@@ -186,12 +186,15 @@ void TForm1::UpdateStatus() {
 
 void TForm1::suitempbtnRecordClick() {
     StartTime = QDateTime::currentDateTime();
+    deAudioControlSource->setAudioSource(deAudioIn);
     recorder->startRecording();
     tmStatusBar->start();
 }
 
 void TForm1::suitempbtnPlayClick() {
     StartTime = QDateTime::currentDateTime();
+    if (recorder->state() != RecorderState::Playing)
+        deAudioControlSource->setAudioSource(deAudioOut);
     recorder->play();
     tmStatusBar->start();
     UpdateStatus();
