@@ -1,6 +1,6 @@
 // EncryptLine and DecryptLine on 1 MB against OpenSSL's DES-ECB doing the same work on the
 // same bytes (zero-filled last block, uppercase hex out; hex in for the decryption).
-#include "documents/LineCipher.h"
+#include "core/documents/LineCipher.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Opening a document with 1 MB of text in the main window until its panes are filled and laid
 // out, against putting the same texts into three bare text panes. Ratio printed last.
 #include "app/TfmMain.h"
+#include "core/documents/ReadingDocument.h"
 #include "documents/DocumentCommands.h"
-#include "documents/ReadingDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Export of a 5000-word text against the espeak-ng command writing the same text with the same
 // voice; then the time from a read to the first samples in the audio sink. Ratio printed last.
+#include "core/speech/SpeechExport.h"
 #include "platform/speech/EspeakVoice.h"
-#include "speech/SpeechExport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Any bytes as a cipher line under any key: DecryptLine must not crash, and any text it gives
 // back must come back unchanged through EncryptLine and DecryptLine.
-#include "documents/LineCipher.h"
+#include "core/documents/LineCipher.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes as a reading document: decoding must not crash, and the document it reads must
 // survive being written and read again.
-#include "documents/ReadingDocument.h"
+#include "core/documents/ReadingDocument.h"
 
 #include <cstdint>
 #include <cstdlib>

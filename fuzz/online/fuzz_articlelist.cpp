@@ -1,6 +1,6 @@
 // Any bytes as the resource list: every category lists its articles, each with an address.
-#include "online/ResourceList.h"
-#include "platform/KeyedFile.h"
+#include "core/online/ResourceList.h"
+#include "core/text/KeyedFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes as a keyed file: reading, enumerating and writing back must neither crash nor
 // lose the keys it read.
-#include "platform/KeyedFile.h"
+#include "core/text/KeyedFile.h"
 
 #include <cstdint>
 #include <cstdlib>

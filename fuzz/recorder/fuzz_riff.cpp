@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the wave file reader and reads the whole data chunk it finds.
+#include "core/audio/RiffWave.h"
 #include "platform/ErrorGuard.h"
-#include "platform/audio/RiffWave.h"
 
 #include <QBuffer>
 

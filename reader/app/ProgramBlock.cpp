@@ -4,10 +4,10 @@
 #include "StartupProbe.h"
 #include "TfmMain.h"
 
+#include "core/config/ProgramFolder.h"
+#include "core/config/SettingsStore.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "platform/speech/EspeakVoice.h"
 

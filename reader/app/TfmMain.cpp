@@ -4,8 +4,8 @@
 
 #include "documents/DocumentCommands.h"
 
+#include "core/config/ProgramFolder.h"
 #include "platform/ErrorGuard.h"
-#include "platform/ProgramFolder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -207,6 +207,9 @@ void TfmMain::buildMenus() {
     menuShare = bar->addMenu(QStringLiteral("分享"));
     QQ2 = addItem(menuShare, QStringLiteral("通过QQ/论坛推荐"), QStringLiteral("QQ2"));
     N1 = addItem(menuShare, QStringLiteral("通过电子邮件推荐给朋友"), QStringLiteral("N1"));
+
+    menuFollow = bar->addMenu(QStringLiteral("跟读"));
+    menuFollow->setObjectName(QStringLiteral("menuFollow"));
 
     // The left pane's context menu; its shortcuts act while the left pane has the focus.
     PopupMenu1 = new QMenu(this);

@@ -50,6 +50,8 @@ public:
     QMenu* menuTools = nullptr;
     QMenu* menuHelp = nullptr;
     QMenu* menuShare = nullptr;
+    // "跟读": the learning tools beyond reading; each subsystem adds its own items.
+    QMenu* menuFollow = nullptr;
 
     // "文件"
     QAction* N13 = nullptr; // 新建文件

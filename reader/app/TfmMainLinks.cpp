@@ -7,39 +7,14 @@
 #include "online/lookup/TfrmSearch.h"
 
 #include "platform/ErrorGuard.h"
+#include "platform/LeftClick.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-
-namespace {
-
-// A label that acts as a link: a left click on it runs the handler.
-class LabelClick : public QObject {
-public:
-    LabelClick(QLabel* label, std::function<void()> handler) : QObject(label), handler_(std::move(handler)) {
-        label->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            handler_();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
-} // namespace
 
 void TfmMain::wireLinks() {
     links = new ExternalLinks(
@@ -49,9 +24,8 @@ void TfmMain::wireLinks() {
                 windows_->showRecorderModal();
         },
         this);
-    // Captured by name: GCC gives a nested lambda's "this" the outer closure's address.
     const auto on = [target = links](auto* sender, auto signal, void (ExternalLinks::*handler)()) {
-        QObject::connect(sender, signal, target, guard::slot([target, handler] { (target->*handler)(); }));
+        guard::connect(sender, signal, target, handler);
     };
 
     for (QAction* action : {N61, PopDictRun})
@@ -71,9 +45,9 @@ void TfmMain::wireLinks() {
     on(BtnSearch, &QPushButton::clicked, &ExternalLinks::BtnSearchClick);
     connect(Edit3, &QLineEdit::returnPressed, BtnSearch, &QPushButton::click);
 
-    new LabelClick(Label3, guard::slot([this] { links->Label3Click(); }));
-    new LabelClick(Label7, guard::slot([this] { links->Label7Click(); }));
-    new LabelClick(LabelFeedback, guard::slot([this] { links->N31Click(); }));
+    OnLeftClick(*Label3, [l = links] { l->Label3Click(); });
+    OnLeftClick(*Label7, [l = links] { l->Label7Click(); });
+    OnLeftClick(*LabelFeedback, [l = links] { l->N31Click(); });
 
     // The look-up window is handed in after the main window exists, so it is found at click time.
     const auto searchWindow = [this]() -> TfrmSearch* {

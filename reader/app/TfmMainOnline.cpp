@@ -3,45 +3,20 @@
 
 #include "ReaderWindows.h"
 
+#include "core/online/Download.h"
 #include "documents/DocumentCommands.h"
 #include "documents/ReadingHistory.h"
-#include "online/Download.h"
 #include "online/NoticeFeed.h"
 
 #include "platform/ErrorGuard.h"
+#include "platform/LeftClick.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// Turns a left click on a plain widget (a label) into a handler call.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QWidget* target, std::function<void()> handler)
-        : QObject(target), handler_(std::move(handler)) {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            guard::run(handler_);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
-} // namespace
 
 void TfmMain::wireOnline() {
     HistoryView view{*this, *cbxhistorywz, *listhistorywzurl,
@@ -54,7 +29,7 @@ void TfmMain::wireOnline() {
         this);
     connect(cbxhistorywz, &QComboBox::activated, history,
             guard::slot([h = history] { h->cbxhistorywzChange(); }));
-    new ClickFilter(LabelHistory, [h = history] { h->Label5Click(); });
+    OnLeftClick(*LabelHistory, [h = history] { h->Label5Click(); });
 
     auto* stripText = new QLabel(Panelad);
     stripText->setObjectName(QStringLiteral("PaneladText"));

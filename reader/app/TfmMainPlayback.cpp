@@ -1,8 +1,8 @@
 // Wiring of the read button and the recorded-voice player.
 #include "TfmMain.h"
 
+#include "core/online/Download.h"
 #include "documents/DocumentCommands.h"
-#include "online/Download.h"
 #include "platform/ErrorGuard.h"
 #include "speech/MediaPlayerBar.h"
 #include "speech/RecordedVoice.h"

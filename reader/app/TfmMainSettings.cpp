@@ -1,9 +1,9 @@
 // Wiring of the reader's settings and desktop integration.
 #include "TfmMain.h"
 
+#include "core/config/SettingsStore.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/ErrorGuard.h"
-#include "platform/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

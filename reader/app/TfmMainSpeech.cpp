@@ -17,9 +17,8 @@ void TfmMain::wireSpeech() {
     N27->setCheckable(true);
     N7->setCheckable(true);
 
-    // Captured by name: GCC gives a nested lambda's "this" the outer closure's address.
     const auto on = [target = speech](auto* sender, auto signal, void (SpeechController::*handler)()) {
-        QObject::connect(sender, signal, target, guard::slot([target, handler] { (target->*handler)(); }));
+        guard::connect(sender, signal, target, handler);
     };
     for (QAction* read : {N20, N6})
         on(read, &QAction::triggered, &SpeechController::N20Click);

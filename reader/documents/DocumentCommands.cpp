@@ -1,11 +1,11 @@
 #include "DocumentCommands.h"
 
-#include "platform/AnsiCodec.h"
-#include "platform/Configuration.h"
+#include "core/config/Configuration.h"
+#include "core/config/ProgramFolder.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/SaveFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReadingDocument.h"
+#include "core/documents/ReadingDocument.h"
 
 #include "platform/Dialogs.h"
 

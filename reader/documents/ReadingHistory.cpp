@@ -3,9 +3,9 @@
 #include "DocumentCommands.h"
 #include "TfrmHistory.h"
 
-#include "platform/KeyedFile.h"
+#include "core/config/ProgramFolder.h"
+#include "core/text/KeyedFile.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "ReadingHistory.h"
 
+#include "core/text/KeyedFile.h"
 #include "platform/ErrorGuard.h"
-#include "platform/KeyedFile.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -1,18 +1,18 @@
 #include "NoticeFeed.h"
 
-#include "Download.h"
-#include "FeedFile.h"
+#include "core/online/Download.h"
+#include "core/online/FeedFile.h"
 
-#include "platform/Configuration.h"
+#include "core/config/Configuration.h"
+#include "core/config/ProgramFolder.h"
+#include "core/config/SettingsStore.h"
+#include "core/text/KeyedFile.h"
 #include "platform/ErrorGuard.h"
-#include "platform/KeyedFile.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
+#include "platform/LeftClick.h"
 #include "platform/Shell.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTimer>
 
 NoticeFeed::NoticeFeed(NoticeView view, QObject* parent) : QObject(parent), isOnline(IsOnline), view_(view) {
@@ -20,7 +20,7 @@ NoticeFeed::NoticeFeed(NoticeView view, QObject* parent) : QObject(parent), isOn
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(5000);
     connect(Timer2, &QTimer::timeout, this, guard::slot([this] { Timer2Timer(); }));
-    view_.Panelad.installEventFilter(this);
+    OnLeftClick(view_.Panelad, [this] { PaneladClick(); });
     view_.Panelad.setCursor(Qt::PointingHandCursor);
 }
 
@@ -83,11 +83,4 @@ void NoticeFeed::PaneladClick() {
             return;
         }
     }
-}
-
-bool NoticeFeed::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &view_.Panelad && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        guard::run([this] { PaneladClick(); });
-    return QObject::eventFilter(watched, event);
 }

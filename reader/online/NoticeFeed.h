@@ -37,9 +37,6 @@ public:
 
     static QString stagedInstallerPath();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     NoticeView view_;
 };

@@ -1,13 +1,13 @@
 #include "TfrmEngOnlineData.h"
 
-#include "Download.h"
-#include "ResourceList.h"
+#include "core/online/Download.h"
+#include "core/online/ResourceList.h"
 
-#include "platform/Configuration.h"
+#include "core/config/Configuration.h"
+#include "core/config/ProgramFolder.h"
+#include "core/text/KeyedFile.h"
 #include "platform/ErrorGuard.h"
-#include "platform/KeyedFile.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "FindDialog.h"
 #include "FindInPane.h"
 #include "ReplaceDialog.h"
-#include "ScanText.h"
+#include "core/text/ScanText.h"
 
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"

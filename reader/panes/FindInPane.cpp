@@ -1,6 +1,6 @@
 #include "FindInPane.h"
 
-#include "ScanText.h"
+#include "core/text/ScanText.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #include "ReplaceDialog.h"
 
-#include "ScanText.h"
+#include "core/text/ScanText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

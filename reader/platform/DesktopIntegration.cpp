@@ -2,7 +2,7 @@
 
 #include "ErrorGuard.h"
 #include "Messages.h"
-#include "SaveFile.h"
+#include "core/text/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "FontColorDialog.h"
+#include "audio/FormatChooser.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -55,6 +56,14 @@ public:
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override {
         const QColor c = QColorDialog::getColor(initial, parent);
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    }
+
+    std::optional<audio::WaveFormat> waveFormat(QWidget* parent, const audio::WaveFormat& initial,
+                                                const QString& title) override {
+        audio::FormatChooser chooser(initial, title, parent);
+        if (chooser.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return chooser.format();
     }
 
 private:

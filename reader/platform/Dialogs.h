@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/audio/WaveFormat.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -33,6 +35,8 @@ public:
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial, const QColor& initialColor,
                                       QColor* chosenColor) = 0;
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial) = 0;
+    virtual std::optional<audio::WaveFormat> waveFormat(QWidget* parent, const audio::WaveFormat& initial,
+                                                        const QString& title) = 0;
 };
 
 namespace dialogs {

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include <QApplication>
 #include <QString>
 
-#include <stdexcept>
+#include <exception>
 #include <utility>
-
-// An error meant for the user: its text is shown as it stands.
-class UserError : public std::runtime_error {
-public:
-    explicit UserError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
-};
 
 namespace guard {
 
@@ -36,6 +28,13 @@ template <typename F> bool run(F&& step) {
 // exception ever unwinds through Qt's signal code.
 template <typename F> auto slot(F handler) {
     return [handler = std::move(handler)]() mutable { run(handler); };
+}
+
+// Connects a signal to a member handler of target; the handler's errors end only that handler.
+// The target is captured by value, never through a nested lambda's "this".
+template <typename Sender, typename Signal, typename Target>
+QMetaObject::Connection connect(Sender* sender, Signal signal, Target* target, void (Target::*handler)()) {
+    return QObject::connect(sender, signal, target, slot([target, handler] { (target->*handler)(); }));
 }
 
 } // namespace guard

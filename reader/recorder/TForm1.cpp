@@ -1,10 +1,9 @@
 #include "TForm1.h"
 
+#include "core/config/ProgramFolder.h"
+#include "core/text/SaveFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SaveFile.h"
-#include "platform/audio/FormatChooser.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -50,16 +49,11 @@ void copyFile(const QString& from, const QString& to) {
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     buildControls();
     wire();
-    guard::run([this] { FormCreate(); });
+    UpdateButtons();
+    UpdateStatus();
 }
 
-TForm1::~TForm1() {
-    // A recording still running when the program ends is completed, so the file stays valid.
-    if (RecorderState_ == RecorderState::Recording)
-        StopRecording();
-    else if (RecorderState_ == RecorderState::Playing)
-        StopPlayback();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::buildControls() {
     setWindowTitle(QStringLiteral("蓝岸英语阅读器 - 录音机"));
@@ -71,12 +65,10 @@ void TForm1::buildControls() {
     setStyleSheet(
         QStringLiteral("TForm1 { background: rgb(231, 231, 231); border: 1px solid rgb(127, 127, 127); }"));
 
-    deAudioIn = new audio::AudioInput(this);
-    RecordConvert = new audio::AudioConvertor(this);
-    RecordConvert->setFormatOut(WaveFormat::pcm(11025, 8, 2));
-    PlayConvert = new audio::AudioConvertor(this);
-    deAudioOut = new audio::AudioOutput(this);
-    deAudioOut->setBufferCount(4);
+    recorder = new Recorder(ProgramFolder() + QStringLiteral("Recorded.wav"), this);
+    deAudioIn = &recorder->input();
+    RecordConvert = &recorder->recordConvert();
+    deAudioOut = &recorder->output();
     deAudioControlSource = new audio::AudioControlSource(this);
 
     deOscilloscope1 = new audio::Oscilloscope(this);
@@ -136,7 +128,7 @@ void TForm1::buildControls() {
 
 void TForm1::wire() {
     const auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { guard::run([&] { (this->*handler)(); }); };
+        return guard::slot([this, handler] { (this->*handler)(); });
     };
     connect(btnRecord, &QPushButton::clicked, this, guarded(&TForm1::suitempbtnRecordClick));
     connect(btnStop, &QPushButton::clicked, this, guarded(&TForm1::suitempbtnStopClick));
@@ -145,171 +137,66 @@ void TForm1::wire() {
     connect(suiButton1, &QPushButton::clicked, this, guarded(&TForm1::suiButton1Click));
     connect(suiButton2, &QPushButton::clicked, this, guarded(&TForm1::suiButton2Click));
     connect(tmStatusBar, &QTimer::timeout, this, guarded(&TForm1::tmStatusBarTimer));
-    connect(deAudioOut, &audio::AudioOutput::audioPlayed, this, guarded(&TForm1::deAudioOutAudioPlayed));
-
-    // The input feeds the recording chain; the playback chain feeds the output.
-    connect(deAudioIn, &audio::AudioProducer::audioData, RecordConvert,
-            [this](const QByteArray& block) { guard::run([&] { RecordConvert->push(block); }); });
-    connect(RecordConvert, &audio::AudioConvertor::audioConverted, this,
-            [this](const QByteArray& block) { RecordConvertAudioConverted(block); });
-    connect(PlayConvert, &audio::AudioConvertor::audioConverted, deAudioOut, &audio::AudioOutput::write);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (RecorderState_ == RecorderState::Recording)
-            StopRecording();
+    connect(recorder, &Recorder::stateChanged, this, [this] {
+        UpdateButtons();
+        UpdateStatus();
     });
-}
-
-void TForm1::FormCreate() {
-    RecorderState_ = RecorderState::Idle;
-    RecordedFile = ProgramFolder() + QStringLiteral("Recorded.wav");
-    UpdateButtons();
-    UpdateStatus();
+    connect(recorder, &Recorder::stepsChanged, this, &TForm1::showSteps);
+    connect(recorder, &Recorder::playProgress, this, [this](qint64 position, qint64 size) {
+        pbPlayback->setRange(0, static_cast<int>(std::min<qint64>(size, INT_MAX)));
+        pbPlayback->setValue(static_cast<int>(std::min<qint64>(position, INT_MAX)));
+    });
 }
 
 QString TForm1::panelText(int panel) const {
     return statusPanels_[panel]->text();
 }
 
+void TForm1::showSteps(RecorderState forState, const QStringList& formats) {
+    const bool recording = forState == RecorderState::Recording;
+    lbSteps->clear();
+    lbSteps->addItem(recording ? QStringLiteral("录制转换步骤：") : QStringLiteral("播放转换步骤："));
+    lbSteps->addItem(QString(recording ? 23 : 21, QLatin1Char('=')));
+    lbSteps->addItems(formats);
+}
+
 void TForm1::UpdateButtons() {
-    const bool idle = RecorderState_ == RecorderState::Idle;
+    const bool idle = recorder->state() == RecorderState::Idle;
     btnRecord->setEnabled(idle);
     btnStop->setEnabled(!idle);
-    btnPlay->setEnabled(RecorderState_ != RecorderState::Recording && QFile::exists(RecordedFile));
+    btnPlay->setEnabled(recorder->state() != RecorderState::Recording && recorder->hasRecording());
     btnFormat->setEnabled(idle);
 }
 
 void TForm1::UpdateStatus() {
-    switch (RecorderState_) {
+    switch (recorder->state()) {
     case RecorderState::Idle:
         statusPanels_[0]->setText(QStringLiteral("已停止"));
         break;
     case RecorderState::Recording:
         statusPanels_[0]->setText(recorder::recordingStatus(StartTime.secsTo(QDateTime::currentDateTime())));
-        statusPanels_[1]->setText(RecordConvert->formatOut().description());
+        statusPanels_[1]->setText(recorder->recordFormat().description());
         break;
     case RecorderState::Playing:
-        statusPanels_[0]->setText(recorder::playingStatus(DataStream->position(), DataStream->size()));
-        statusPanels_[1]->setText(PlayConvert->formatIn().description());
+        statusPanels_[0]->setText(recorder::playingStatus(recorder->playPosition(), recorder->playSize()));
+        statusPanels_[1]->setText(recorder->playFormat().description());
         break;
     }
 }
 
 void TForm1::suitempbtnRecordClick() {
-    const WaveFormat input = audio::pcmSuggestion(RecordConvert->formatOut());
-    deAudioIn->setFormat(input);
-    deAudioIn->setBufferSize(static_cast<int>(input.avgBytesPerSec >> 3) + 4);
-    try {
-        RecordConvert->setFormatIn(input);
-        RecordConvert->open();
-        lbSteps->clear();
-        lbSteps->addItem(QStringLiteral("录制转换步骤："));
-        lbSteps->addItem(QString(23, QLatin1Char('=')));
-        lbSteps->addItems(RecordConvert->formatList());
-        fileStream = std::make_unique<QFile>(RecordedFile);
-        if (!fileStream->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw UserError(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(RecordedFile, fileStream->errorString()));
-        waveWriter = std::make_unique<audio::RiffWaveWriter>(*fileStream);
-        waveWriter->setFormat(RecordConvert->formatOut());
-        deAudioControlSource->setAudioSource(deAudioIn);
-        deAudioIn->open();
-        RecorderState_ = RecorderState::Recording;
-    } catch (...) {
-        StopRecording();
-        throw;
-    }
-    UpdateButtons();
     StartTime = QDateTime::currentDateTime();
+    deAudioControlSource->setAudioSource(deAudioIn);
+    recorder->startRecording();
     tmStatusBar->start();
-    UpdateStatus();
-}
-
-void TForm1::RecordConvertAudioConverted(const QByteArray& block) {
-    if (waveWriter)
-        waveWriter->append(block);
-}
-
-void TForm1::StopRecording() {
-    RecordConvert->close();
-    deAudioIn->close();
-    waveWriter.reset();
-    fileStream.reset();
-    RecorderState_ = RecorderState::Idle;
-    UpdateButtons();
-    UpdateStatus();
 }
 
 void TForm1::suitempbtnPlayClick() {
-    if (RecorderState_ == RecorderState::Playing) {
-        if (deAudioOut->isPaused())
-            deAudioOut->resume();
-        else
-            deAudioOut->pause();
-    } else {
-        deAudioControlSource->setAudioSource(deAudioOut);
-        try {
-            fileStream = std::make_unique<QFile>(RecordedFile);
-            if (!fileStream->open(QIODevice::ReadOnly))
-                throw UserError(QStringLiteral("Cannot open file \"%1\". %2")
-                                    .arg(RecordedFile, fileStream->errorString()));
-            waveReader = std::make_unique<audio::RiffWaveReader>(*fileStream);
-            deAudioOut->setFormat(audio::pcmSuggestion(waveReader->format()));
-            PlayConvert->setFormatIn(waveReader->format());
-            PlayConvert->setFormatOut(deAudioOut->format());
-            PlayConvert->open();
-            lbSteps->clear();
-            lbSteps->addItem(QStringLiteral("播放转换步骤："));
-            lbSteps->addItem(QString(21, QLatin1Char('=')));
-            lbSteps->addItems(PlayConvert->formatList());
-            DataStream = std::make_unique<audio::DataStream>(waveReader->dataStream());
-            deAudioOut->open();
-            pbPlayback->setRange(0, static_cast<int>(std::min<qint64>(DataStream->size(), INT_MAX)));
-            pbPlayback->setValue(0);
-            for (int i = 0; i <= deAudioOut->bufferCount(); ++i)
-                FeedPlayback();
-            RecorderState_ = RecorderState::Playing;
-        } catch (...) {
-            StopPlayback();
-            throw;
-        }
-        UpdateButtons();
-    }
     StartTime = QDateTime::currentDateTime();
+    if (recorder->state() != RecorderState::Playing)
+        deAudioControlSource->setAudioSource(deAudioOut);
+    recorder->play();
     tmStatusBar->start();
-    UpdateStatus();
-    // Nothing to play: done at once rather than waiting for sound that never comes.
-    if (RecorderState_ == RecorderState::Playing && DataStream->size() == 0)
-        StopPlayback();
-}
-
-void TForm1::FeedPlayback() {
-    qint64 blockSize = PlayConvert->formatIn().avgBytesPerSec >> 3;
-    if (DataStream->remaining() < 2 * blockSize)
-        blockSize = DataStream->remaining();
-    PlayConvert->push(DataStream->read(blockSize));
-    // Sound shorter than the output's hold-back would otherwise never reach the device.
-    if (DataStream->remaining() == 0)
-        deAudioOut->flush();
-}
-
-void TForm1::deAudioOutAudioPlayed() {
-    if (!DataStream)
-        return;
-    pbPlayback->setValue(static_cast<int>(std::min<qint64>(DataStream->position(), INT_MAX)));
-    if (DataStream->remaining() > 0)
-        FeedPlayback();
-    else if (deAudioOut->pendingBuffers() == 0)
-        StopPlayback();
-}
-
-void TForm1::StopPlayback() {
-    deAudioOut->close();
-    PlayConvert->close();
-    DataStream.reset();
-    waveReader.reset();
-    fileStream.reset();
-    RecorderState_ = RecorderState::Idle;
-    UpdateButtons();
     UpdateStatus();
 }
 
@@ -317,21 +204,18 @@ void TForm1::suitempbtnStopClick() {
     tmStatusBar->stop();
     statusPanels_[0]->setText(QStringLiteral("已停止"));
     statusPanels_[1]->clear();
-    if (RecorderState_ == RecorderState::Recording)
-        StopRecording();
-    if (RecorderState_ == RecorderState::Playing)
-        StopPlayback();
+    recorder->stop();
     pbPlayback->setValue(0);
 }
 
 void TForm1::suitempbtnFormatClick() {
-    audio::FormatChooser chooser(RecordConvert->formatOut(), QStringLiteral("选择录制格式"), this);
-    if (chooser.exec() == QDialog::Accepted)
-        RecordConvert->setFormatOut(chooser.format());
+    if (const auto format =
+            dialogs::provider().waveFormat(this, recorder->recordFormat(), QStringLiteral("选择录制格式")))
+        recorder->setRecordFormat(*format);
 }
 
 void TForm1::suiButton1Click() {
-    if (!QFile::exists(RecordedFile))
+    if (!recorder->hasRecording())
         return;
     FileDialogRequest request;
     request.filter = QStringLiteral("wav音频文件(*.wav)|*.wav");
@@ -339,9 +223,9 @@ void TForm1::suiButton1Click() {
     request.overwritePrompt = true;
     const auto target = dialogs::provider().saveFile(this, request);
     // While recording or playing the file is held open and cannot be copied; nothing is reported.
-    if (!target || RecorderState_ != RecorderState::Idle)
+    if (!target || recorder->state() != RecorderState::Idle)
         return;
-    copyFile(RecordedFile, *target);
+    copyFile(recorder->recordedFile(), *target);
 }
 
 void TForm1::suiButton2Click() {

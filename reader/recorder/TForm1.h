@@ -1,17 +1,10 @@
 #pragma once
 
-#include "RecorderStatus.h"
-#include "platform/audio/AudioConvertor.h"
-#include "platform/audio/AudioInput.h"
-#include "platform/audio/AudioOutput.h"
+#include "Recorder.h"
 #include "platform/audio/Oscilloscope.h"
-#include "platform/audio/RiffWave.h"
 
 #include <QDateTime>
 #include <QDialog>
-#include <QFile>
-
-#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -20,7 +13,8 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 
-// The recorder: records into one scratch file, plays it back, picks the format, saves copies.
+// The recorder's window: its buttons drive a Recorder, which records into one scratch file and
+// plays it back; the window picks the format and saves copies.
 class TForm1 : public QDialog {
     Q_OBJECT
 public:
@@ -29,9 +23,9 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    Recorder* recorder;
     audio::AudioInput* deAudioIn;
     audio::AudioConvertor* RecordConvert;
-    audio::AudioConvertor* PlayConvert;
     audio::AudioOutput* deAudioOut;
     audio::AudioControlSource* deAudioControlSource;
     audio::Oscilloscope* deOscilloscope1;
@@ -46,8 +40,8 @@ public:
     QProgressBar* pbPlayback;
     QTimer* tmStatusBar;
 
-    RecorderState recorderState() const { return RecorderState_; }
-    const QString& recordedFile() const { return RecordedFile; }
+    RecorderState recorderState() const { return recorder->state(); }
+    const QString& recordedFile() const { return recorder->recordedFile(); }
     QString panelText(int panel) const;
 
     void suitempbtnRecordClick();
@@ -58,25 +52,13 @@ public:
     void suiButton2Click();
 
 private:
-    void FormCreate();
-    void RecordConvertAudioConverted(const QByteArray& block);
-    void deAudioOutAudioPlayed();
     void tmStatusBarTimer();
     void UpdateButtons();
     void UpdateStatus();
-    void StopRecording();
-    void StopPlayback();
-    void FeedPlayback();
+    void showSteps(RecorderState forState, const QStringList& formats);
     void buildControls();
     void wire();
 
-    RecorderState RecorderState_ = RecorderState::Idle;
-    QString RecordedFile;
     QDateTime StartTime;
     QLabel* statusPanels_[2];
-    // Declared before the writer and reader so they are released first.
-    std::unique_ptr<QFile> fileStream;
-    std::unique_ptr<audio::RiffWaveWriter> waveWriter;
-    std::unique_ptr<audio::RiffWaveReader> waveReader;
-    std::unique_ptr<audio::DataStream> DataStream;
 };

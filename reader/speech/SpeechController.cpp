@@ -1,10 +1,10 @@
 #include "SpeechController.h"
 
-#include "SpeechExport.h"
-#include "platform/AnsiCodec.h"
+#include "core/speech/SpeechEngine.h"
+#include "core/speech/SpeechExport.h"
+#include "core/text/AnsiCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "platform/speech/SpeechEngine.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "app/ProgramBlock.h"
 #include "app/TfmMain.h"
+#include "core/config/SettingsStore.h"
+#include "core/documents/ReadingDocument.h"
+#include "core/text/AnsiCodec.h"
 #include "documents/DocumentCommands.h"
-#include "documents/ReadingDocument.h"
-#include "platform/AnsiCodec.h"
-#include "platform/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

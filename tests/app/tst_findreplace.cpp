@@ -1,7 +1,7 @@
 #include "app/TfmMain.h"
+#include "core/text/ScanText.h"
 #include "panes/FindDialog.h"
 #include "panes/ReplaceDialog.h"
-#include "panes/ScanText.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

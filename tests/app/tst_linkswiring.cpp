@@ -3,7 +3,7 @@
 #include "online/LoopbackPages.h"
 #include "online/lookup/TfrmSearch.h"
 
-#include "platform/SettingsStore.h"
+#include "core/config/SettingsStore.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "../online/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include "app/TfmMain.h"
+#include "core/documents/ReadingDocument.h"
 #include "documents/DocumentCommands.h"
-#include "documents/ReadingDocument.h"
 #include "speech/MediaPlayerBar.h"
 
 #include "support/TestSupport.h"

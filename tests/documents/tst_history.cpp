@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "core/text/AnsiCodec.h"
 #include "documents/DocumentCommands.h"
 #include "documents/ReadingHistory.h"
 #include "documents/TfrmHistory.h"
-#include "platform/AnsiCodec.h"
 #include "platform/ErrorGuard.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "support/TestSupport.h"
 
 #include "app/TfmMain.h"
+#include "core/online/Download.h"
 #include "documents/DocumentCommands.h"
-#include "online/Download.h"
 #include "online/TfrmEngOnlineData.h"
 #include "speech/MediaPlayerBar.h"
 

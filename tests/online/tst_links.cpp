@@ -1,6 +1,6 @@
 #include "online/links/ExternalLinks.h"
 
-#include "platform/SettingsStore.h"
+#include "core/config/SettingsStore.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "online/lookup/LookupAddresses.h"
+#include "core/online/LookupAddresses.h"
 #include "online/lookup/TfrmSearch.h"
 
 #include "online/LoopbackPages.h"

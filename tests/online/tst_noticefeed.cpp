@@ -1,10 +1,10 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
+#include "core/config/SettingsStore.h"
+#include "core/text/AnsiCodec.h"
 #include "online/NoticeFeed.h"
-#include "platform/AnsiCodec.h"
 #include "platform/ErrorGuard.h"
-#include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 
 #include <QDir>

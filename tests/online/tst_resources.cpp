@@ -1,8 +1,8 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
+#include "core/text/AnsiCodec.h"
 #include "online/TfrmEngOnlineData.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Shell.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
+#include "core/config/SettingsStore.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/ErrorGuard.h"
-#include "platform/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

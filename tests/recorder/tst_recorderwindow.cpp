@@ -1,7 +1,7 @@
 #include "recorder/TForm1.h"
 #include "support/TestSupport.h"
 
-#include "platform/audio/ConversionChain.h"
+#include "core/audio/ConversionChain.h"
 #include "platform/audio/FormatChooser.h"
 
 #include <QAudioDevice>
@@ -83,17 +83,6 @@ void writeWave(const QString& path, const WaveFormat& format, const QByteArray& 
                fmt + "data" + dword(data.size()) + data);
 }
 
-// Answers the format chooser that the next "格式" opens.
-void chooseFormatNext(const WaveFormat& format, bool accept = true) {
-    QTimer::singleShot(0, [format, accept] {
-        auto* chooser = qobject_cast<audio::FormatChooser*>(QApplication::activeModalWidget());
-        QVERIFY(chooser);
-        QCOMPARE(chooser->windowTitle(), u"选择录制格式"_qs);
-        chooser->setFormat(format);
-        accept ? chooser->accept() : chooser->reject();
-    });
-}
-
 } // namespace
 
 class RecorderWindowTest : public QObject {
@@ -148,8 +137,9 @@ private slots:
         QCOMPARE(chooser.format(), WaveFormat::gsm610(8000));
 
         TForm1 form;
-        chooseFormatNext(WaveFormat::aLaw(8000, 1), false);
+        dialogs_->answerWaveFormat(std::nullopt);
         form.btnFormat->click();
+        QCOMPARE(dialogs_->waveFormatTitles, QStringList{u"选择录制格式"_qs});
         QCOMPARE(form.RecordConvert->formatOut(), WaveFormat::pcm(11025, 8, 2));
     }
 
@@ -165,7 +155,7 @@ private slots:
             QSKIP("no sound server");
         QFETCH(WaveFormat, format);
         TForm1 form;
-        chooseFormatNext(format);
+        dialogs_->answerWaveFormat(format);
         form.btnFormat->click();
         QCOMPARE(form.RecordConvert->formatOut(), format);
 

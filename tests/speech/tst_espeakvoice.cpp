@@ -1,6 +1,6 @@
+#include "SpeakCommand.h"
+#include "core/speech/SpeechExport.h"
 #include "platform/speech/EspeakVoice.h"
-#include "speech/SpeakCommand.h"
-#include "speech/SpeechExport.h"
 #include "support/TestSupport.h"
 
 #include <QAudioDevice>

@@ -1,4 +1,4 @@
-#include "../online/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include "speech/MediaPlayerBar.h"
 #include "speech/RecordedVoice.h"

@@ -1,8 +1,8 @@
+#include "core/speech/SpeechEngine.h"
+#include "core/speech/SpeechExport.h"
+#include "core/speech/WaveFileStream.h"
 #include "platform/ErrorGuard.h"
-#include "platform/speech/SpeechEngine.h"
-#include "platform/speech/WaveFileStream.h"
 #include "speech/SpeechController.h"
-#include "speech/SpeechExport.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -2,23 +2,6 @@
 
 #include <QDir>
 
-TestEnvironment::TestEnvironment() {
-    const QString base = dir_.path();
-    for (const char* name : {"program", "config", "data", "cache", "runtime"})
-        QDir(base).mkpath(QString::fromLatin1(name));
-    qputenv("VERBALOOM_PROGRAM_FOLDER", (base + QLatin1String("/program")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (base + QLatin1String("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (base + QLatin1String("/data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (base + QLatin1String("/cache")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", (base + QLatin1String("/runtime")).toUtf8());
-    QFile::setPermissions(base + QLatin1String("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-QString TestEnvironment::programFolder() const {
-    return dir_.path() + QLatin1String("/program/");
-}
-
 std::shared_ptr<ScriptedDialogs> ScriptedDialogs::install() {
     auto scripted = std::make_shared<ScriptedDialogs>();
     dialogs::install(scripted);
@@ -76,5 +59,15 @@ std::optional<QColor> ScriptedDialogs::color(QWidget*, const QColor&) {
         return std::nullopt;
     QColor answer = colors.front();
     colors.pop_front();
+    return answer;
+}
+
+std::optional<audio::WaveFormat> ScriptedDialogs::waveFormat(QWidget*, const audio::WaveFormat&,
+                                                             const QString& title) {
+    waveFormatTitles << title;
+    if (waveFormats.empty())
+        return std::nullopt;
+    const auto answer = waveFormats.front();
+    waveFormats.pop_front();
     return answer;
 }

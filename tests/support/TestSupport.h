@@ -1,26 +1,14 @@
 #pragma once
 
+#include "TestEnvironment.h"
 #include "platform/Dialogs.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <deque>
 #include <functional>
 #include <memory>
 #include <variant>
-
-// A private program folder and XDG folders for one test executable; removed afterwards.
-class TestEnvironment {
-public:
-    TestEnvironment();
-    QString programFolder() const; // with a trailing separator
-    QString path(const QString& name) const { return programFolder() + name; }
-    QString root() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // Scripted answers for the dialog seam, consumed in order. A question without a scripted
 // answer is cancelled; every message shown is recorded.
@@ -34,10 +22,13 @@ public:
     void answerFont(const QFont& font) { fonts.push_back(font); }
     void answerColor(const QColor& color) { colors.push_back(color); }
     void cancelNext() { files.push_back(std::nullopt); }
+    // The next format question gets this answer; std::nullopt cancels it.
+    void answerWaveFormat(std::optional<audio::WaveFormat> format) { waveFormats.push_back(format); }
 
     QStringList messages;
     QList<FileDialogRequest> fileRequests;
     QStringList inputTitles;
+    QStringList waveFormatTitles;
     std::function<void()> onMessage; // runs inside message(), e.g. to check state
 
     void message(QWidget*, const QString& title, const QString& text) override;
@@ -48,10 +39,13 @@ public:
     std::optional<QFont> font(QWidget*, const QFont& initial, const QColor& initialColor,
                               QColor* chosenColor) override;
     std::optional<QColor> color(QWidget*, const QColor& initial) override;
+    std::optional<audio::WaveFormat> waveFormat(QWidget*, const audio::WaveFormat& initial,
+                                                const QString& title) override;
 
 private:
     std::deque<std::optional<QString>> files;
     std::deque<QString> texts;
     std::deque<QFont> fonts;
     std::deque<QColor> colors;
+    std::deque<std::optional<audio::WaveFormat>> waveFormats;
 };

@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QJsonDocument>

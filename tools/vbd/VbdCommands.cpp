@@ -1,7 +1,7 @@
 #include "VbdCommands.h"
 
-#include "documents/ReadingDocument.h"
-#include "platform/ErrorGuard.h"
+#include "core/UserError.h"
+#include "core/documents/ReadingDocument.h"
 
 #include <QFile>
 #include <QJsonDocument>

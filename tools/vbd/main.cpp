@@ -1,7 +1,7 @@
 // vbd: reading documents from the command line.
 #include "VbdCommands.h"
 
-#include "speech/SpeakCommand.h"
+#include "SpeakCommand.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
 #include "ExternalLinks.h"
 
-#include "LinkTargets.h"
-#include "online/lookup/LookupAddresses.h"
+#include "core/online/LinkTargets.h"
+#include "core/online/LookupAddresses.h"
 
+#include "core/config/ProgramFolder.h"
+#include "core/config/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "TfrmSearch.h"
 
-#include "LookupAddresses.h"
 #include "WebViewLoader.h"
+#include "core/online/LookupAddresses.h"
 
 #include "platform/ErrorGuard.h"
 

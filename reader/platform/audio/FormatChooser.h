@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaveFormat.h"
+#include "core/audio/WaveFormat.h"
 
 #include <QDialog>
 

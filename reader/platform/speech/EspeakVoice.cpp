@@ -1,7 +1,7 @@
 #include "EspeakVoice.h"
 
-#include "EngineScale.h"
-#include "SynthesisWorker.h"
+#include "core/speech/FileVoice.h"
+#include "core/speech/SynthesisWorker.h"
 #include "platform/ErrorGuard.h"
 
 #include <QAudioDevice>
@@ -83,16 +83,7 @@ void EspeakVoice::speak(const QString& text, int flags) {
         throw UserError(QStringLiteral("没有可用的音频输出设备，无法朗读。"));
     if (!output_ && std::exchange(sinkFailed_, false))
         throw UserError(QStringLiteral("音频输出设备出错，无法朗读。"));
-    const QList<VoiceEntry> entries = espeak_library::voices();
-    SynthesisJob job;
-    job.utf8 = text.toUtf8();
-    job.characters = text.size();
-    job.stream = output_;
-    if (!entries.isEmpty())
-        job.voice = entries.at(std::clamp<qsizetype>(voice_, 0, entries.size() - 1)).identifier;
-    job.wordsPerMinute = engine_scale::wordsPerMinute(rate_);
-    job.amplitude = engine_scale::amplitude(volume_);
-    worker_->submit(std::move(job));
+    worker_->submit(MakeSynthesisJob(text, voice_, rate_, volume_, output_));
     // Speech to the loudspeakers never blocks the caller; only a file is waited for.
     if (!(flags & Async) && output_)
         waitUntilDone(-1);

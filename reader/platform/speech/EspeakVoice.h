@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SpeechEngine.h"
-#include "VoiceCatalog.h"
+#include "core/speech/SpeechEngine.h"
+#include "core/speech/VoiceCatalog.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QTextEdit>
+
+#include <map>
+
+class QPlainTextEdit;
+
+// Display-only marks on a text pane, kept in layers so that each feature sets and clears its own
+// without touching another's. Marks never change the text, the undo stack or the selection.
+class PaneMarks : public QObject {
+    Q_OBJECT
+public:
+    // Later layers are drawn over earlier ones.
+    enum Layer { Vocabulary, Cover, Sentence, Word };
+
+    // The pane's one set of marks, created on first use and owned by the pane.
+    static PaneMarks& of(QPlainTextEdit& pane);
+
+    void setLayer(Layer layer, QList<QTextEdit::ExtraSelection> marks);
+    void clearLayer(Layer layer) { setLayer(layer, {}); }
+    const QList<QTextEdit::ExtraSelection>& layer(Layer layer) const;
+
+private:
+    explicit PaneMarks(QPlainTextEdit& pane);
+    void apply();
+
+    QPlainTextEdit& pane_;
+    std::map<Layer, QList<QTextEdit::ExtraSelection>> layers_;
+};
