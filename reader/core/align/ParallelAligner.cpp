@@ -17,8 +17,8 @@ namespace {
 constexpr double kLettersPerHan = 2.87;
 constexpr double kVariance = 2.0;
 
-// Sentences further than this from the diagonal of a paragraph group are not considered.
-constexpr int kBandWidth = 24;
+// Sentences further than this from where both sides have come equally far are not considered.
+constexpr int kBandWidth = 16;
 
 struct BeadShape {
     int left;
@@ -37,7 +37,17 @@ constexpr BeadShape kShapes[] = {
 };
 
 bool isHan(char32_t c) {
+    if (c < 0x2E80) // below the first block of Chinese characters
+        return false;
+    if (c >= 0x4E00 && c <= 0x9FFF) // the common ones
+        return true;
     return QChar::script(c) == QChar::Script_Han;
+}
+
+bool isLetterOrDigit(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return QChar::isLetterOrNumber(c);
 }
 
 template <typename Visit> void forEachCodePoint(QStringView text, Visit visit) {
@@ -53,33 +63,54 @@ template <typename Visit> void forEachCodePoint(QStringView text, Visit visit) {
 }
 
 double lengthOf(QStringView sentence) {
-    double length = 0;
-    forEachCodePoint(sentence, [&](char32_t c) {
-        if (isHan(c))
-            length += kLettersPerHan;
-        else if (QChar::isLetterOrNumber(c))
-            length += 1;
-    });
-    return length;
-}
-
-bool mostlyChinese(QStringView text) {
     qsizetype han = 0;
     qsizetype other = 0;
-    forEachCodePoint(text, [&](char32_t c) {
+    forEachCodePoint(sentence, [&](char32_t c) {
         if (isHan(c))
             ++han;
-        else if (QChar::isLetter(c))
+        else if (isLetterOrDigit(c))
             ++other;
     });
-    return han * kLettersPerHan > other;
+    return double(other) + kLettersPerHan * double(han);
+}
+
+// Decided on an even sample of at most 100000 characters, which is plenty and keeps long texts fast.
+bool mostlyChinese(QStringView text) {
+    const qsizetype step = std::max<qsizetype>(1, text.size() / 100000);
+    qsizetype han = 0;
+    qsizetype other = 0;
+    for (qsizetype i = 0; i < text.size(); i += step) {
+        const char32_t c = text[i].unicode();
+        if (isHan(c))
+            ++han;
+        else if (isLetterOrDigit(c))
+            ++other;
+    }
+    return double(han) * kLettersPerHan > double(other);
 }
 
 // -ln P(|X| >= x) for a standard normal X; past where erfc underflows, its asymptotic form.
-double tailCost(double x) {
+double exactTailCost(double x) {
     if (x < 30)
         return -std::log(std::erfc(x / std::sqrt(2.0)));
     return x * x / 2 + std::log(x) + 0.5 * std::log(2 * M_PI) - std::log(2.0);
+}
+
+// The same from a table, since the search asks for it millions of times in a long text.
+double tailCost(double x) {
+    constexpr int kSteps = 64; // per unit of x; the error stays below 0.001
+    constexpr int kEnd = 30;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(kEnd * kSteps + 2);
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = exactTailCost(double(i) / kSteps);
+        return t;
+    }();
+    if (x >= kEnd)
+        return exactTailCost(x);
+    const double at = x * kSteps;
+    const auto i = std::size_t(at);
+    return table[i] + (at - double(i)) * (table[i + 1] - table[i]);
 }
 
 double matchCost(double l1, double l2) {
@@ -110,55 +141,75 @@ std::vector<Step> alignLengths(std::span<const double> a, std::span<const double
     for (int j = 0; j < m; ++j)
         pb[std::size_t(j) + 1] = pb[std::size_t(j)] + b[std::size_t(j)];
 
-    // Row i covers the columns from the diagonal at row i - 1 to the diagonal at row i + 1, widened by
-    // the band, so that consecutive rows always overlap.
+    // The path keeps close to where both sides have come equally far in length; row i covers the columns
+    // from that point at row i - 1 to that at row i + 1, widened by the band, so consecutive rows overlap.
+    std::vector<int> centre(std::size_t(n) + 1, 0);
+    for (int i = 0, j = 0; i <= n; ++i) {
+        if (pa[std::size_t(n)] <= 0 || pb[std::size_t(m)] <= 0) {
+            centre[std::size_t(i)] = int(std::int64_t(i) * m / n);
+            continue;
+        }
+        while (j < m &&
+               pb[std::size_t(j) + 1] * pa[std::size_t(n)] <= pa[std::size_t(i)] * pb[std::size_t(m)])
+            ++j;
+        centre[std::size_t(i)] = j;
+    }
+    centre[std::size_t(n)] = m;
     std::vector<int> lo(std::size_t(n) + 1);
     std::vector<int> hi(std::size_t(n) + 1);
     std::vector<std::size_t> rowStart(std::size_t(n) + 2, 0);
     for (int i = 0; i <= n; ++i) {
-        const auto diagonal = [&](int row) { return double(std::clamp(row, 0, n)) * m / n; };
-        lo[std::size_t(i)] = std::max(0, int(std::floor(diagonal(i - 1))) - kBandWidth);
-        hi[std::size_t(i)] = std::min(m, int(std::ceil(diagonal(i + 1))) + kBandWidth);
-        rowStart[std::size_t(i) + 1] =
-            rowStart[std::size_t(i)] + std::size_t(hi[std::size_t(i)] - lo[std::size_t(i)] + 1);
+        const std::size_t r = std::size_t(i);
+        lo[r] = i == 0 ? 0 : std::max(0, std::min(centre[r - 1], centre[r]) - kBandWidth);
+        hi[r] = std::min(m, std::max(centre[r], centre[std::min<std::size_t>(r + 1, std::size_t(n))]) +
+                                kBandWidth);
+        rowStart[r + 1] = rowStart[r] + std::size_t(hi[r] - lo[r] + 1);
     }
+
+    // Costs of the last three rows, the only ones a bead reaches back to; the choices of every cell.
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    std::vector<double> cost(rowStart.back(), kInfinity);
+    std::vector<double> rows[3];
     std::vector<std::uint8_t> back(rowStart.back(), 0);
-    const auto cell = [&](int i, int j) -> std::ptrdiff_t {
+    const auto costAt = [&](int i, int j) {
         if (i < 0 || j < lo[std::size_t(i)] || j > hi[std::size_t(i)])
-            return -1;
-        return std::ptrdiff_t(rowStart[std::size_t(i)] + std::size_t(j - lo[std::size_t(i)]));
+            return kInfinity;
+        return rows[i % 3][std::size_t(j - lo[std::size_t(i)])];
     };
 
-    cost[0] = 0;
     for (int i = 0; i <= n; ++i) {
+        std::vector<double>& row = rows[i % 3];
+        row.assign(std::size_t(hi[std::size_t(i)] - lo[std::size_t(i)] + 1), kInfinity);
         for (int j = lo[std::size_t(i)]; j <= hi[std::size_t(i)]; ++j) {
-            if (i == 0 && j == 0)
+            const std::size_t here = std::size_t(j - lo[std::size_t(i)]);
+            if (i == 0 && j == 0) {
+                row[here] = 0;
                 continue;
+            }
             double best = kInfinity;
             std::uint8_t bestShape = 0;
             for (std::uint8_t s = 0; s < std::size(kShapes); ++s) {
                 const BeadShape& shape = kShapes[s];
-                const std::ptrdiff_t from = cell(i - shape.left, j - shape.right);
-                if (from < 0 || cost[std::size_t(from)] == kInfinity)
+                if (j < shape.right)
+                    continue;
+                const double from = costAt(i - shape.left, j - shape.right);
+                if (from == kInfinity)
                     continue;
                 const double l1 = pa[std::size_t(i)] - pa[std::size_t(i - shape.left)];
                 const double l2 = pb[std::size_t(j)] - pb[std::size_t(j - shape.right)];
-                const double c = cost[std::size_t(from)] + shape.cost + matchCost(l1, l2);
+                const double c = from + shape.cost + matchCost(l1, l2);
                 if (c < best) {
                     best = c;
                     bestShape = s;
                 }
             }
-            const std::size_t here = std::size_t(cell(i, j));
-            cost[here] = best;
-            back[here] = bestShape;
+            row[here] = best;
+            back[rowStart[std::size_t(i)] + here] = bestShape;
         }
     }
 
     for (int i = n, j = m; i > 0 || j > 0;) {
-        const BeadShape& shape = kShapes[back[std::size_t(cell(i, j))]];
+        const BeadShape& shape =
+            kShapes[back[rowStart[std::size_t(i)] + std::size_t(j - lo[std::size_t(i)])]];
         steps.push_back({shape.left, shape.right});
         i -= shape.left;
         j -= shape.right;

@@ -1,5 +1,6 @@
 #include "core/align/SentenceSplitter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -17,8 +18,13 @@ bool isHan(QChar c) {
     return c.script() == QChar::Script_Han;
 }
 
+// Whether c is one of the characters; a plain loop, as this runs for every character of a long text.
+template <std::size_t N> bool isOneOf(QChar c, const char16_t (&set)[N]) {
+    return std::find(set, set + N - 1, c.unicode()) != set + N - 1;
+}
+
 bool isClosingMark(QChar c) {
-    return QStringView(u"\"')]}»”’」』）】》〉〕］｝").contains(c);
+    return isOneOf(c, u"\"')]}»”’」』）】》〉〕］｝");
 }
 
 // A straight double quote closes when an odd number of them come before it in the paragraph. Asked at
@@ -168,7 +174,7 @@ void splitEnglishParagraph(QStringView text, qsizetype a, qsizetype b, QList<Tex
 }
 
 bool isChineseStop(QChar c) {
-    return QStringView(u"。！？；…‥．｡.!?;").contains(c);
+    return isOneOf(c, u"。！？；…‥．｡.!?;");
 }
 
 void splitChineseParagraph(QStringView text, qsizetype a, qsizetype b, QList<TextSpan>& out) {
