@@ -1,46 +1,15 @@
 // Aligning a 5 MB text with its translation, made of the sample articles repeated, against a plain scan
 // over the same two texts. Prints the figures and, last, the ratio.
+#include "SampleTexts.h"
 #include "core/align/ParallelAligner.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-// The two texts of every sample article, from its gold pairs, one paragraph a line.
-std::pair<QString, QString> sampleTexts() {
-    QString left;
-    QString right;
-    const QDir articles(QStringLiteral(VERBALOOM_SOURCE_DIR "/content/articles"));
-    for (const QString& id : articles.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        QFile file(articles.filePath(id + QStringLiteral("/pairs.txt")));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        bool paragraphStart = true;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            const qsizetype bar = line.indexOf(QStringLiteral("|||"));
-            if (bar < 0) {
-                paragraphStart = true;
-                continue;
-            }
-            if (paragraphStart && !left.isEmpty()) {
-                left += QStringLiteral("\n\n");
-                right += QStringLiteral("\n\n");
-            } else if (!paragraphStart) {
-                left += u' ';
-            }
-            paragraphStart = false;
-            left += line.left(bar).trimmed();
-            right += line.mid(bar + 3).trimmed();
-        }
-    }
-    return {left, right};
-}
 
 template <typename F> double bestOf(int runs, F&& step) {
     std::vector<double> times;

@@ -11,7 +11,7 @@ namespace {
 // Lengths are counted in letters: a letter or digit outside Chinese counts 1, a Chinese character
 // kLettersPerHan, so that a sentence and its translation come out about equally long whichever language
 // each side is in, and a side that mixes both is measured fairly. Measured on the 696 gold sentence pairs
-// of the 34 sample articles: 40748 letters and digits on the English sides against 14169 Chinese
+// of the 33 sample articles: 40748 letters and digits on the English sides against 14169 Chinese
 // characters (and 89 letters and digits) on the Chinese sides gives (40748 - 89) / 14169 = 2.87.
 // kVariance is the mean of (l2 - l1)^2 / ((l1 + l2) / 2) over the same pairs in these units: 2.0.
 constexpr double kLettersPerHan = 2.87;
