@@ -90,31 +90,24 @@ void addTrimmed(QStringView text, qsizetype from, qsizetype to, QList<TextSpan>&
         out.append({from, to - from});
 }
 
-enum class Abbreviation { None, Always, BeforeCapital };
-
-// The word before a full stop at dot, when it is a known abbreviation or an initial.
-Abbreviation abbreviationBefore(QStringView text, qsizetype paraStart, qsizetype dot) {
+// Whether the word before a full stop at dot is a known abbreviation or an initial.
+bool abbreviationBefore(QStringView text, qsizetype paraStart, qsizetype dot) {
     constexpr qsizetype longest = 5; // no abbreviation is longer; also keeps the look-back short
     qsizetype t = dot;
     while (t > paraStart && dot - t <= longest && (text[t - 1].isLetter() || text[t - 1] == u'.'))
         --t;
     if (t > paraStart && text[t - 1].isLetterOrNumber())
-        return Abbreviation::None;
+        return false;
     const QStringView word = text.sliced(t, dot - t);
     if (word.isEmpty())
-        return Abbreviation::None;
+        return false;
     if (word.size() == 1 && word[0].isUpper() && word[0] != u'I')
-        return Abbreviation::Always; // an initial, as in "J. Smith"
-    static constexpr std::array always{u"mr",  u"mrs",  u"ms", u"dr", u"st", u"u.s", u"e.g",
-                                       u"i.e", u"prof", u"jr", u"sr", u"vs", u"u.k"};
-    static constexpr std::array beforeCapital{u"a.m", u"p.m"};
-    for (const char16_t* a : always)
-        if (word.compare(QStringView(a), Qt::CaseInsensitive) == 0)
-            return Abbreviation::Always;
-    for (const char16_t* a : beforeCapital)
-        if (word.compare(QStringView(a), Qt::CaseInsensitive) == 0)
-            return Abbreviation::BeforeCapital;
-    return Abbreviation::None;
+        return true; // an initial, as in "J. Smith"
+    static constexpr std::array known{u"mr",  u"mrs", u"ms",  u"dr",   u"st", u"u.s", u"u.k", u"e.g",
+                                      u"i.e", u"a.m", u"p.m", u"prof", u"jr", u"sr",  u"vs"};
+    return std::any_of(known.begin(), known.end(), [&](const char16_t* a) {
+        return word.compare(QStringView(a), Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool isEnglishStop(QChar c) {
@@ -140,17 +133,10 @@ void splitEnglishParagraph(QStringView text, qsizetype a, qsizetype b, QList<Tex
             chinese = chinese || u == u'。' || u == u'！' || u == u'？';
             ++j;
         }
-        Abbreviation abbreviation = Abbreviation::None;
-        if (!strong) {
-            if (j - i > 1 || text[i] == u'…') {
-                i = j; // an ellipsis
-                continue;
-            }
-            abbreviation = abbreviationBefore(text, a, i);
-            if (abbreviation == Abbreviation::Always) {
-                i = j;
-                continue;
-            }
+        // An ellipsis, or a full stop after an abbreviation, goes on.
+        if (!strong && (j - i > 1 || text[i] == u'…' || abbreviationBefore(text, a, i))) {
+            i = j;
+            continue;
         }
         const qsizetype k = skipClosers(text, quotes, j, b);
         qsizetype next = k;
@@ -160,9 +146,7 @@ void splitEnglishParagraph(QStringView text, qsizetype a, qsizetype b, QList<Tex
             // A stop inside a word or number ("3.5", "example.com"), or one followed by a lower-case word
             // ("Hi!" he said), does not end the sentence.
             const bool spaced = next > k || isHan(text[k]);
-            const QChar following = text[next];
-            if (!spaced || following.isLower() ||
-                (abbreviation == Abbreviation::BeforeCapital && !following.isUpper())) {
+            if (!spaced || text[next].isLower()) {
                 i = j;
                 continue;
             }
@@ -192,7 +176,7 @@ void splitChineseParagraph(QStringView text, qsizetype a, qsizetype b, QList<Tex
         if (j - i == 1 && text[i] == u'.') {
             // A lone ASCII full stop inside a number, address or abbreviation does not end a sentence.
             const bool inWord = j < b && text[j].unicode() < 0x80 && text[j].isLetterOrNumber();
-            if (inWord || abbreviationBefore(text, a, i) != Abbreviation::None) {
+            if (inWord || abbreviationBefore(text, a, i)) {
                 i = j;
                 continue;
             }

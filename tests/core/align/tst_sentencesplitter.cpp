@@ -29,9 +29,8 @@ private slots:
             {u"Mr. and Mrs. Lee met Dr. Wang on St. John's Road."_qs, u"Then they left."_qs});
         row("U.S., e.g. and i.e.", u"The U.S. Army came, e.g. Tom, i.e. my son. He waved."_qs,
             {u"The U.S. Army came, e.g. Tom, i.e. my son."_qs, u"He waved."_qs});
-        row("a.m. inside a sentence", u"At 7 a.m. on Monday we met."_qs, {u"At 7 a.m. on Monday we met."_qs});
-        row("a.m. before a new sentence", u"I get up at 6 a.m. Then I run."_qs,
-            {u"I get up at 6 a.m."_qs, u"Then I run."_qs});
+        row("a.m. and p.m.", u"At 7 a.m. Tom left; at 9 p.m. Sue came."_qs,
+            {u"At 7 a.m. Tom left; at 9 p.m. Sue came."_qs});
         row("decimals", u"It costs 3.5 yuan. It is 0.5 kg."_qs,
             {u"It costs 3.5 yuan."_qs, u"It is 0.5 kg."_qs});
         row("ellipses", u"I waited... and waited… Then he came."_qs,
