@@ -21,6 +21,7 @@ class QWidget;
 class DocumentCommands;
 class ExternalLinks;
 class NoticeFeed;
+class ParallelMarks;
 class ReaderWindows;
 class ReadingHistory;
 class RecordedVoice;
@@ -181,6 +182,7 @@ public:
     NoticeFeed* feed = nullptr;
     ExternalLinks* links = nullptr;
     RecordedVoice* playback = nullptr;
+    ParallelMarks* parallel = nullptr; // sentence pairs; the voice marks its sentence through it
 
     QString ExternalDictionaryPath;
 
@@ -206,6 +208,7 @@ private:
     void wireOnline();
     void wireLinks();
     void wirePlayback();
+    void wireParallel();
 
     // Creation steps that belong to the subsystems, in the order creation calls them.
     void firstRunAndAutoRunStep();
