@@ -2,10 +2,12 @@
 
 #include "Download.h"
 #include "FeedFile.h"
+#include "UpdateStaging.h"
 
 #include "platform/Configuration.h"
 #include "platform/ErrorGuard.h"
 #include "platform/KeyedFile.h"
+#include "platform/LibraryAddress.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
@@ -55,9 +57,18 @@ void NoticeFeed::Timer1Timer() {
         const QString staged = stagedInstallerPath();
         if (QFile::exists(staged))
             QFile::remove(staged);
-        // The download renames its file into place only once complete, so the start-up never
-        // finds a partial installer even though the flag is set before the download ends.
-        StartDownload(offer.url, staged, {download::kInstallerLimit});
+        // The start-up runs what is staged, so only an installer the maker signed goes into
+        // place, once complete: the flag is set before the download ends, but the start-up
+        // needs the file as well.
+        const QString publicKey = config::updatePublicKey();
+        if (!publicKey.isEmpty() && !offer.signature.isEmpty()) {
+            const QString downloaded = InstallerDownloadPath(staged);
+            StartDownload(ResolveLibraryAddress(offer.url), downloaded, {download::kInstallerLimit},
+                          [=, signature = offer.signature](bool complete) {
+                              if (complete)
+                                  StageVerifiedInstaller(downloaded, staged, signature, publicKey);
+                          });
+        }
         settings::WriteUpdateFlag(1);
     }
 }
@@ -79,7 +90,7 @@ void NoticeFeed::PaneladClick() {
     const QString shown = view_.stripText.text();
     for (qsizetype i = 0; i < MywebLabelnamelist.size(); ++i) {
         if (MywebLabelnamelist.at(i).compare(shown, Qt::CaseInsensitive) == 0) {
-            shell::open(MywebLabelurllist.value(i));
+            shell::open(ResolveLibraryAddress(MywebLabelurllist.value(i)));
             return;
         }
     }
