@@ -12,6 +12,7 @@
 #include "platform/speech/EspeakVoice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 
@@ -38,6 +39,18 @@ bool UpdatePending(const QString& stagedInstaller) {
     return settings::ReadUpdateFlag() == 1 && QFileInfo(stagedInstaller).isFile();
 }
 
+bool RunPendingUpdate(const QString& stagedInstaller) {
+    if (!UpdatePending(stagedInstaller))
+        return false;
+    ShowMessage(kUpdateFound);
+    if (shell::startProgram(stagedInstaller))
+        return true;
+    // Left in place it would stop every later start the same way.
+    QFile::remove(stagedInstaller);
+    ShowMessage(kUpdateRemoved);
+    return false;
+}
+
 int RunProgramBlock(int argc, char** argv) {
     Q_INIT_RESOURCE(app);
     // The voice list takes about as long as Qt's own start; the two run side by side.
@@ -56,12 +69,8 @@ int RunProgramBlock(int argc, char** argv) {
     app.setOrganizationName(QStringLiteral("Verbaloom"));
     // No display name: Qt would append it to every window title the reader sets.
 
-    const QString stagedInstaller = PrepareStagedInstallerPath();
-    if (UpdatePending(stagedInstaller)) {
-        ShowMessage(QStringLiteral("发现新版本，请按照提示更新，谢谢！"));
-        shell::startProgram(stagedInstaller);
+    if (RunPendingUpdate(PrepareStagedInstallerPath()))
         return 0;
-    }
 
     substituteChineseFonts();
     QFont font(QStringLiteral("Noto Sans CJK SC"));

@@ -73,7 +73,8 @@ void ReadingHistory::cbxhistorywzChange() {
     const QString current = ProgramFolder() + QStringLiteral("curwz.vbd");
     QString name;
     QString path;
-    if (address.startsWith(QLatin1String("http"))) {
+    // Articles of a library on this machine have file addresses; they are fetched like web ones.
+    if (address.startsWith(QLatin1String("http")) || address.startsWith(QLatin1String("file:"))) {
         if (!download_ || !download_(address, current)) {
             ShowMessage(QStringLiteral("选定文章载入失败，请重试或检查网络连接！"), &view_.window);
             return;

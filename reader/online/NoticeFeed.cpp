@@ -2,6 +2,7 @@
 
 #include "core/online/Download.h"
 #include "core/online/FeedFile.h"
+#include "core/online/UpdateStaging.h"
 
 #include "core/config/Configuration.h"
 #include "core/config/ProgramFolder.h"
@@ -9,6 +10,7 @@
 #include "core/text/KeyedFile.h"
 #include "platform/ErrorGuard.h"
 #include "platform/LeftClick.h"
+#include "core/config/LibraryAddress.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -55,9 +57,18 @@ void NoticeFeed::Timer1Timer() {
         const QString staged = stagedInstallerPath();
         if (QFile::exists(staged))
             QFile::remove(staged);
-        // The download renames its file into place only once complete, so the start-up never
-        // finds a partial installer even though the flag is set before the download ends.
-        StartDownload(offer.url, staged, {download::kInstallerLimit});
+        // The start-up runs what is staged, so only an installer the maker signed goes into
+        // place, once complete: the flag is set before the download ends, but the start-up
+        // needs the file as well.
+        const QString publicKey = config::updatePublicKey();
+        if (!publicKey.isEmpty() && !offer.signature.isEmpty()) {
+            const QString downloaded = InstallerDownloadPath(staged);
+            StartDownload(ResolveLibraryAddress(offer.url), downloaded, {download::kInstallerLimit},
+                          [=, signature = offer.signature](bool complete) {
+                              if (complete)
+                                  StageVerifiedInstaller(downloaded, staged, signature, publicKey);
+                          });
+        }
         settings::WriteUpdateFlag(1);
     }
 }
@@ -79,7 +90,7 @@ void NoticeFeed::PaneladClick() {
     const QString shown = view_.stripText.text();
     for (qsizetype i = 0; i < MywebLabelnamelist.size(); ++i) {
         if (MywebLabelnamelist.at(i).compare(shown, Qt::CaseInsensitive) == 0) {
-            shell::open(MywebLabelurllist.value(i));
+            shell::open(ResolveLibraryAddress(MywebLabelurllist.value(i)));
             return;
         }
     }

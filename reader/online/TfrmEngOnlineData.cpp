@@ -7,6 +7,7 @@
 #include "core/config/ProgramFolder.h"
 #include "core/text/KeyedFile.h"
 #include "platform/ErrorGuard.h"
+#include "core/config/LibraryAddress.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 
@@ -167,7 +168,8 @@ void TfrmEngOnlineData::ListwenzhangDblClick() {
         return;
     hide();
     const QString title = Listwenzhang->item(row)->text();
-    const QString address = row < Listwenzhangurl->count() ? Listwenzhangurl->item(row)->text() : QString();
+    const QString address = ResolveLibraryAddress(
+        row < Listwenzhangurl->count() ? Listwenzhangurl->item(row)->text() : QString());
     if (DownloadFile(address, ProgramFolder() + QStringLiteral("curwz.vbd"), {download::kDocumentLimit})) {
         if (openArticle_)
             openArticle_(title, address);

@@ -36,12 +36,12 @@ void open(const QString& target) {
     QDesktopServices::openUrl(toUrl(target));
 }
 
-void startProgram(const QString& path) {
+bool startProgram(const QString& path) {
     if (opener()) {
         opener()(QStringLiteral("start"), path);
-        return;
+        return true;
     }
-    QProcess::startDetached(path, {});
+    return QProcess::startDetached(path, {});
 }
 
 void install(Opener replacement) {

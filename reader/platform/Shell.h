@@ -9,8 +9,9 @@
 namespace shell {
 
 void open(const QString& target);
-// Starts a program as a new process without arguments and without waiting for it.
-void startProgram(const QString& path);
+// Starts a program as a new process without arguments and without waiting for it; false when
+// it could not be started (not executable, not a program, missing).
+bool startProgram(const QString& path);
 
 // Tests see what would be opened instead of a real browser; an empty function restores the desktop.
 using Opener = std::function<void(const QString& kind, const QString& target)>;

@@ -3,6 +3,7 @@
 #include "MediaPlayerBar.h"
 
 #include "platform/Dialogs.h"
+#include "core/config/LibraryAddress.h"
 #include "platform/Messages.h"
 
 #include <QFileInfo>
@@ -34,7 +35,7 @@ void RecordedVoice::PlayRecording() {
     if (!blank(view_.localFile) && QFileInfo(local).isFile())
         view_.player.setURL(local);
     else if (!blank(view_.address))
-        view_.player.setURL(view_.address.text());
+        view_.player.setURL(ResolveLibraryAddress(view_.address.text()));
 }
 
 void RecordedVoice::SpeedButton1Click() {
@@ -56,7 +57,7 @@ void RecordedVoice::SpeedButton2Click() {
     FileDialogRequest request = audioRequest();
     request.overwritePrompt = true;
     const std::optional<QString> path = dialogs::provider().saveFile(&view_.window, request);
-    if (!path || !download_ || !download_(view_.address.text(), *path))
+    if (!path || !download_ || !download_(ResolveLibraryAddress(view_.address.text()), *path))
         return;
     ShowMessage(kRecordingSaved, &view_.window);
     view_.localFile.setText(*path);

@@ -12,7 +12,7 @@ class QWidget;
 // The controls the recorded-voice commands work on.
 struct RecordedVoiceView {
     QWidget& window;
-    QLineEdit& address;   // Edit1, hidden
+    QLineEdit& address;   // Edit1, hidden; may be relative to the maker's library
     QLineEdit& localFile; // Edit2
     MediaPlayerBar& player;
 };

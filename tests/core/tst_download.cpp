@@ -73,6 +73,35 @@ private slots:
                  QStringList{QStringLiteral("target.dat")});
     }
 
+    // A library on this machine keeps the same rules: the whole file or nothing.
+    void fileAddresses_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("file") << QStringLiteral("article.vbd") << true;
+        QTest::newRow("empty file") << QStringLiteral("empty.vbd") << true;
+        QTest::newRow("missing file") << QStringLiteral("gone.vbd") << false;
+        QTest::newRow("folder") << QStringLiteral("audio") << false;
+        QTest::newRow("over the limit") << QStringLiteral("large.vbd") << false;
+        QTest::newRow("name with blank and 中文") << QStringLiteral("我的 文章.vbd") << true;
+    }
+
+    void fileAddresses() {
+        QFETCH(QString, name);
+        QFETCH(bool, ok);
+        const QString library = env.root() + QStringLiteral("/library/");
+        QDir().mkpath(library + QStringLiteral("audio"));
+        writeFile(library + QStringLiteral("article.vbd"), "article\r\n");
+        writeFile(library + QStringLiteral("empty.vbd"), {});
+        writeFile(library + QStringLiteral("large.vbd"), QByteArray(2000, 'x'));
+        writeFile(library + QStringLiteral("我的 文章.vbd"), "mine");
+        const QString address = QUrl::fromLocalFile(library).toString() + name;
+
+        QCOMPARE(DownloadFile(address, target, {1000, 5s}), ok);
+        QCOMPARE(readAll(target), ok ? readAll(library + name) : QByteArray("earlier content"));
+        QCOMPARE(QDir(env.programFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("target.dat")});
+    }
+
     void redirectIsFollowed() {
         server.answer("/moved-here", "the real thing");
         server.route("/old",
@@ -145,9 +174,11 @@ private slots:
 
     void makerServerOnThisMachineIsOnline() {
         const QString ini = env.path(QStringLiteral("verbaloom.ini"));
-        writeFile(ini, "[hosts]\nmaker_server=" + server.base().toLatin1() + "\n");
-        qputenv("VERBALOOM_CONFIG", ini.toUtf8());
-        QVERIFY(IsOnline());
+        for (const QByteArray& maker : {server.base().toLatin1(), QByteArray("library")}) {
+            writeFile(ini, "[hosts]\nmaker_server=" + maker + "\n");
+            qputenv("VERBALOOM_CONFIG", ini.toUtf8());
+            QVERIFY2(IsOnline(), maker.constData());
+        }
     }
 
     // Last: a quit request stays pending for the rest of the process.

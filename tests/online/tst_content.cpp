@@ -4,7 +4,11 @@
 #include "app/TfmMain.h"
 #include "core/online/Download.h"
 #include "documents/DocumentCommands.h"
+#include "core/online/Download.h"
+#include "core/online/FeedFile.h"
+#include "core/online/InstallerSignature.h"
 #include "online/TfrmEngOnlineData.h"
+#include "core/text/KeyedFile.h"
 #include "speech/MediaPlayerBar.h"
 
 #include <QFileInfo>
@@ -52,6 +56,21 @@ private slots:
             DownloadFile(base + QStringLiteral("/softinfo/info.htm"), env.path(QStringLiteral("info.dat"))));
     }
 
+    // The sample installer verifies against the key the build made, which scripts/run configures.
+    void sampleInstallerIsSigned() {
+        const QString feed = env.path(QStringLiteral("info.dat"));
+        const QString installer = env.path(QStringLiteral("setup"));
+        QVERIFY(DownloadFile(base + QStringLiteral("/softinfo/info.htm"), feed));
+        const UpdateOffer offer = ReadUpdateOffer(KeyedFile(feed), QString());
+        QVERIFY(DownloadFile(base + QLatin1Char('/') + offer.url, installer));
+        QFile key(QStringLiteral(VERBALOOM_CONTENT_TREE "/../signing/public_key.txt"));
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        QFile bytes(installer);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        QVERIFY(
+            VerifyInstallerSignature(bytes.readAll(), offer.signature, QString::fromLatin1(key.readAll())));
+    }
+
     void everyListedArticleOpensIntoTheMainWindow() {
         TfmMain main({});
         TfrmEngOnlineData resources;
@@ -78,8 +97,8 @@ private slots:
         QVERIFY(articles >= 9);
     }
 
-    // Articles with a recording name a file of the tree; one also carries it as a local file
-    // and plays it from the read button.
+    // Articles with a recording name a file of the tree, played from the server; one also
+    // carries it as a local file and plays that.
     void recordingsPlayFromTheReadButton() {
         TfmMain main({});
         TfrmEngOnlineData resources;
@@ -99,13 +118,16 @@ private slots:
                 if (main.BtnRead->text() != kReadHuman)
                     continue;
                 ++recorded;
-                const QString path = QUrl(main.Edit1->text()).path();
-                QVERIFY2(path.startsWith(QLatin1String("/audio/")), qPrintable(main.Edit1->text()));
-                QVERIFY(QFileInfo(QStringLiteral(VERBALOOM_CONTENT_TREE) + path).size() > 0);
-                if (main.Edit2->text().isEmpty())
-                    continue;
-                ++local;
+                // Relative to the library, wherever it is served from.
+                const QString address = main.Edit1->text();
+                QVERIFY2(address.startsWith(QLatin1String("audio/")), qPrintable(address));
+                QVERIFY(QFileInfo(QStringLiteral(VERBALOOM_CONTENT_TREE "/") + address).size() > 0);
                 main.BtnRead->click();
+                if (main.Edit2->text().isEmpty()) {
+                    QCOMPARE(player->player().source(), QUrl(base + QLatin1Char('/') + address));
+                    continue;
+                }
+                ++local;
                 QCOMPARE(player->player().source(), QUrl::fromLocalFile(main.Edit2->text()));
                 QTRY_COMPARE_WITH_TIMEOUT(player->player().playbackState(), QMediaPlayer::PlayingState,
                                           10000);

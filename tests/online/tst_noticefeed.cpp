@@ -1,4 +1,5 @@
 #include "support/LoopbackServer.h"
+#include "support/SigningKey.h"
 #include "support/TestSupport.h"
 
 #include "core/config/SettingsStore.h"
@@ -23,17 +24,28 @@ class TestNoticeFeed : public QObject {
     std::unique_ptr<QTimer> timer1;
     std::unique_ptr<NoticeFeed> feed;
     QStringList opened;
+    SigningKey maker;
+    std::shared_ptr<ScriptedDialogs> dialogs = ScriptedDialogs::install();
 
     void serveFeed(const QString& content) { server.answer("/softinfo/info.htm", ansi::encode(content)); }
 
-private slots:
-    void initTestCase() {
+    void configure(const QString& publicKey) {
         const QString ini = env.path(QStringLiteral("verbaloom.ini"));
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[hosts]\nmaker_server=" + server.base().toLatin1() + "\n");
+        file.write("[hosts]\nmaker_server=" + server.base().toLatin1() +
+                   "\n[update]\npublic_key=" + publicKey.toLatin1() + "\n");
         file.close();
         qputenv("VERBALOOM_CONFIG", ini.toUtf8());
+    }
+
+    QStringList updateFolder() const {
+        return QDir(env.path(QStringLiteral("update"))).entryList(QDir::Files | QDir::Hidden);
+    }
+
+private slots:
+    void initTestCase() {
+        configure(maker.publicKey());
         QDir(env.programFolder()).mkpath(QStringLiteral("update"));
         shell::install([this](const QString&, const QString& target) { opened << target; });
     }
@@ -144,12 +156,14 @@ private slots:
     void versionDecidesStaging() {
         QFETCH(QString, update);
         QFETCH(bool, staged);
-        server.route("/softinfo/VerbaloomSetup.exe", {Mode::Answer, 200, "new installer", 200});
+        const QByteArray installer = "#!/bin/sh\necho new installer\n";
+        server.answer("/softinfo/VerbaloomSetup.exe", installer);
         QFile old(NoticeFeed::stagedInstallerPath());
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old installer");
         old.close();
-        serveFeed(QStringLiteral("[info]\r\ncount=0\r\n") + update);
+        serveFeed(QStringLiteral("[info]\r\ncount=0\r\n") + update + QStringLiteral("signature=") +
+                  maker.sign(installer) + QStringLiteral("\r\n"));
         feed->Timer1Timer();
         QCOMPARE(settings::ReadUpdateFlag(), staged ? 1 : 0);
         if (staged) {
@@ -158,23 +172,65 @@ private slots:
             QTRY_VERIFY(QFile::exists(NoticeFeed::stagedInstallerPath()));
             QFile file(NoticeFeed::stagedInstallerPath());
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), QByteArray("new installer"));
+            QCOMPARE(file.readAll(), installer);
+            QVERIFY(file.permissions().testFlags(QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                 QFileDevice::ExeOther));
+            QCOMPARE(updateFolder(), QStringList{QStringLiteral("VerbaloomSetup.exe")});
         } else {
             QVERIFY(QFile::exists(NoticeFeed::stagedInstallerPath()));
         }
     }
 
-    void brokenInstallerIsNeverStaged() {
-        server.route("/setup-broken", {Mode::CloseMidBody, 200, "half an installer"});
-        serveFeed(QStringLiteral("[update]\r\nver=20990101\r\nurl=") +
-                  server.url(QStringLiteral("/setup-broken")));
+    // Whatever is staged runs at the next start, so only a complete installer that the
+    // configured key verifies is staged; in every other case nothing is, and nothing is shown.
+    void onlyASignedInstallerIsStaged_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("signature"); // "good": the maker's signature of the body
+        QTest::addColumn<bool>("keyConfigured");
+        QTest::addColumn<bool>("staged");
+        const QByteArray body = "#!/bin/sh\necho installer\n";
+        QTest::newRow("unsigned") << body << true << QString() << true << false;
+        QTest::newRow("signed by another key") << body << true << QStringLiteral("other") << true << false;
+        QTest::newRow("signature of other bytes")
+            << body << true << QStringLiteral("other bytes") << true << false;
+        QTest::newRow("signature not base64")
+            << body << true << QStringLiteral("not base64!") << true << false;
+        QTest::newRow("truncated download") << body << false << QStringLiteral("good") << true << false;
+        QTest::newRow("no public key") << body << true << QStringLiteral("good") << false << false;
+        QTest::newRow("good") << body << true << QStringLiteral("good") << true << true;
+    }
+
+    void onlyASignedInstallerIsStaged() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, whole);
+        QFETCH(QString, signature);
+        QFETCH(bool, keyConfigured);
+        QFETCH(bool, staged);
+        const SigningKey other;
+        if (signature == QLatin1String("good"))
+            signature = maker.sign(body);
+        else if (signature == QLatin1String("other"))
+            signature = other.sign(body);
+        else if (signature == QLatin1String("other bytes"))
+            signature = maker.sign(body + "echo more\n");
+        configure(keyConfigured ? maker.publicKey() : QString());
+        server.route("/setup", {whole ? Mode::Answer : Mode::CloseMidBody, 200, body});
+        serveFeed(QStringLiteral("[update]\r\nver=20990101\r\nurl=") + server.url(QStringLiteral("/setup")) +
+                  QStringLiteral("\r\nsignature=") + signature + QStringLiteral("\r\n"));
         const int before = server.answered;
+        dialogs->messages.clear();
         feed->Timer1Timer();
+        configure(maker.publicKey());
         QCOMPARE(settings::ReadUpdateFlag(), 1);
-        QTRY_COMPARE(server.answered, before + 1);
+        // The feed, and the installer only when there is something to verify it with.
+        const int answers = signature.isEmpty() || !keyConfigured ? 1 : 2;
+        QTRY_COMPARE(server.answered, before + answers);
+        if (staged)
+            QTRY_COMPARE(updateFolder(), QStringList{QStringLiteral("VerbaloomSetup.exe")});
         QTest::qWait(200);
-        QCOMPARE(QDir(env.path(QStringLiteral("update"))).entryList(QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(updateFolder(), staged ? QStringList{QStringLiteral("VerbaloomSetup.exe")} : QStringList());
+        QCOMPARE(dialogs->messages, QStringList());
     }
 
     void versionNotANumberEndsOnlyTheUpdateCheck() {

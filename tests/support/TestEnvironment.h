@@ -3,7 +3,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A private program folder and XDG folders for one test executable; removed afterwards.
+// Where the test environment points every configured host.
+inline constexpr char kUnansweredHost[] = "http://127.0.0.1:9";
+
+// A private program folder, XDG folders and configuration file for one test executable;
+// removed afterwards.
 class TestEnvironment {
 public:
     TestEnvironment();

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 std::shared_ptr<ScriptedDialogs> ScriptedDialogs::install() {
     auto scripted = std::make_shared<ScriptedDialogs>();

@@ -2,7 +2,9 @@
 
 #include "ProgramFolder.h"
 
+#include <QDir>
 #include <QSettings>
+#include <QUrl>
 
 namespace config {
 
@@ -24,8 +26,12 @@ QString withoutTrailingSlash(QString s) {
 } // namespace
 
 QString makerServer() {
-    return withoutTrailingSlash(
-        value(QStringLiteral("hosts/maker_server"), QStringLiteral("http://www.verbaloom.com")));
+    // The sample library installed beside the program: a fresh install works without a network.
+    const QString configured = value(QStringLiteral("hosts/maker_server"), QStringLiteral("library"));
+    if (!QUrl(configured).scheme().isEmpty())
+        return withoutTrailingSlash(configured);
+    const QString folder = QDir::cleanPath(QDir(InstallFolder()).absoluteFilePath(configured));
+    return withoutTrailingSlash(QUrl::fromLocalFile(folder).toString());
 }
 
 QString makerWebSite() {
@@ -40,6 +46,10 @@ QString downloadPage() {
 QString downloadSite() {
     return withoutTrailingSlash(
         value(QStringLiteral("hosts/download_site"), QStringLiteral("http://down.verbaloom.com")));
+}
+
+QString updatePublicKey() {
+    return value(QStringLiteral("update/public_key"), QString());
 }
 
 } // namespace config

@@ -9,9 +9,14 @@ namespace config {
 QString value(const QString& key, const QString& fallback);
 
 // The values used by more than one subsystem.
-QString makerServer();  // the maker's server, e.g. "http://www.verbaloom.com"
+// The maker's server as an address without a trailing slash. A configured path (absolute, or
+// relative to the install folder) names a library on this machine and becomes a file address.
+QString makerServer();
 QString makerWebSite(); // the maker's home page
 QString downloadPage(); // the product's download page
 QString downloadSite(); // the download site with the material list and search
+
+// The maker's Ed25519 public key (base64 of its 32 raw bytes); empty when none is configured.
+QString updatePublicKey();
 
 } // namespace config

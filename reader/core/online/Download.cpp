@@ -48,6 +48,8 @@ public:
 
 private:
     void take() {
+        if (failed_)
+            return; // a file reply may still announce data after it was aborted
         const QByteArray chunk = reply_->readAll();
         received_ += chunk.size();
         if (received_ > limits_.maxBytes || file_.write(chunk) != chunk.size())
@@ -93,8 +95,9 @@ private:
 };
 
 bool makerServerIsLocal() {
-    const QString host = QUrl(config::makerServer()).host();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    const QUrl server(config::makerServer());
+    const QString host = server.host();
+    return server.isLocalFile() || host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 bool anyInterfaceUp() {
@@ -119,9 +122,14 @@ bool DownloadFile(const QString& url, const QString& path, download::Limits limi
     return transfer.succeeded();
 }
 
-void StartDownload(const QString& url, const QString& path, download::Limits limits) {
+void StartDownload(const QString& url, const QString& path, download::Limits limits,
+                   std::function<void(bool)> done) {
     auto* transfer = new Transfer(url, path, limits); // owned by the application until it ends
-    transfer->onFinished = [transfer] { transfer->deleteLater(); };
+    transfer->onFinished = [transfer, done = std::move(done)] {
+        if (done)
+            done(transfer->succeeded());
+        transfer->deleteLater();
+    };
 }
 
 bool IsOnline() {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 namespace download {
 
@@ -20,18 +21,22 @@ struct Limits {
 
 } // namespace download
 
-// Fetches one address into one file. The body goes to a temporary file beside the target and
-// is renamed into place only when it is complete; any failure (error status, broken or stalled
-// transfer, refused connection, response over the limit) leaves the target as it was.
+// Fetches one address (a web address, or a file address for a library on this machine) into
+// one file. The body goes to a temporary file beside the target and is renamed into place only
+// when it is complete; any failure (error status, missing file, broken or stalled transfer,
+// refused connection, response over the limit) leaves the target as it was.
 //
 // Waits for the result while the event loop keeps running, so windows stay live and handlers
 // may start downloads of their own; those return first. A quit requested meanwhile takes
 // effect once control is back in the main loop.
 bool DownloadFile(const QString& url, const QString& path, download::Limits limits = {});
 
-// Starts the same download and returns at once; nobody learns the outcome.
-void StartDownload(const QString& url, const QString& path, download::Limits limits = {});
+// Starts the same download and returns at once; only done, when given, learns the outcome, in
+// the thread that started it.
+void StartDownload(const QString& url, const QString& path, download::Limits limits = {},
+                   std::function<void(bool)> done = {});
 
 // Whether the system reports a network connection; a local network counts. The maker's server
-// on this machine needs no network, so it is always reachable.
+// on this machine (a loopback address or a library folder) needs no network, so it is always
+// reachable.
 bool IsOnline();

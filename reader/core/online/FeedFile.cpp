@@ -26,7 +26,8 @@ FeedNotices ReadNotices(const KeyedFile& feed) {
 UpdateOffer ReadUpdateOffer(const KeyedFile& feed, const QString& installerUrl) {
     const QString update = QStringLiteral("update");
     return {feed.readString(update, QStringLiteral("ver"), QString::number(kOwnVersion)),
-            feed.readString(update, QStringLiteral("url"), installerUrl)};
+            feed.readString(update, QStringLiteral("url"), installerUrl),
+            feed.readString(update, QStringLiteral("signature"))};
 }
 
 int VersionNumber(const QString& version) {

@@ -18,6 +18,7 @@ struct FeedNotices {
 struct UpdateOffer {
     QString version; // as written in the feed
     QString url;
+    QString signature; // base64 of the Ed25519 signature of the installer's bytes; may be empty
 };
 
 // Section "info": count, time, name1.., url1... The count is bounded by the lines the section
@@ -27,7 +28,7 @@ FeedNotices ReadNotices(const KeyedFile& feed);
 
 inline constexpr int kMinimumNoticeInterval = 200;
 
-// Section "update": ver and url, with the reader's own version and installerUrl as defaults.
+// Section "update": ver, url and signature, with the reader's own version and installerUrl as defaults.
 UpdateOffer ReadUpdateOffer(const KeyedFile& feed, const QString& installerUrl);
 
 // The version number as a whole number; raises UserError when it is none.
