@@ -78,9 +78,12 @@ void TfrmHistory::showEvent(QShowEvent* event) {
 void TfrmHistory::LoadHistoryList() {
     List1->clear();
     List2->clear();
+    unreadable_ = false;
     if (!QFile::exists(HistoryFilePath()))
         return;
+    unreadable_ = true;
     const KeyedFile file(HistoryFilePath());
+    unreadable_ = false;
     for (const QString& name : file.keys(kSection)) {
         List1->addItem(name);
         List2->addItem(file.readString(kSection, name));
@@ -88,6 +91,9 @@ void TfrmHistory::LoadHistoryList() {
 }
 
 void TfrmHistory::SaveHistoryList() {
+    // The lists never held what the file holds, so "确定" must not replace or delete it.
+    if (unreadable_)
+        return;
     const QString path = HistoryFilePath();
     if (QFile::exists(path))
         QFile::remove(path);
