@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kSection = QStringLiteral("History");
 
@@ -107,11 +109,16 @@ void TfrmHistory::SaveHistoryList() {
 }
 
 void TfrmHistory::suiButton1Click() {
-    const int row = List1->currentRow();
-    if (row < 0 || !List1->item(row)->isSelected())
+    // The selected entry, wherever the current row is: a screen reader selects without moving it.
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    if (selected.isEmpty())
         return;
+    const int row = List1->row(selected.first());
     delete List2->takeItem(row);
     delete List1->takeItem(row);
+    // The entry that took its place (or the new last one) is selected, so "删除" goes on working.
+    if (List1->count() > 0)
+        List1->setCurrentRow(std::min(row, List1->count() - 1));
 }
 
 void TfrmHistory::suiButton2Click() {

@@ -2,6 +2,7 @@
 
 #include "Download.h"
 #include "ResourceList.h"
+#include "links/LinkTargets.h"
 
 #include "platform/Configuration.h"
 #include "platform/ErrorGuard.h"
@@ -180,6 +181,5 @@ void TfrmEngOnlineData::ListwenzhangDblClick() {
 void TfrmEngOnlineData::N1Click() {
     if (Listfenlei->currentRow() < 0)
         return;
-    shell::open(config::downloadSite() + QStringLiteral("/search.asp?word=") +
-                Listfenlei->currentItem()->text());
+    shell::open(links::materialSearchPage(Listfenlei->currentItem()->text()));
 }

@@ -6,6 +6,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/ErrorGuard.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -262,6 +263,25 @@ private slots:
             manager.suiButton1->click();
             QCOMPARE(texts(*manager.List1), QStringList{QStringLiteral("b")});
             QCOMPARE(texts(*manager.List2), QStringList{QStringLiteral("/b")});
+            manager.suiButton4->click();
+        }
+        QCOMPARE(fileBytes(HistoryFilePath()), before);
+        QCOMPARE(reloads, 0);
+        {
+            // A screen reader selects an entry without making it the current one; after "删除"
+            // the next entry is selected, so a second press deletes it too.
+            TfrmHistory manager(&window, [&] { ++reloads; });
+            manager.show();
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(manager.List1);
+            QVERIFY(list && list->tableInterface());
+            list->tableInterface()->selectRow(0);
+            manager.suiButton1->click();
+            QCOMPARE(texts(*manager.List1), QStringList{QStringLiteral("b")});
+            QCOMPARE(manager.List1->selectedItems().size(), 1);
+            manager.suiButton1->click();
+            QCOMPARE(manager.List1->count(), 0);
+            QCOMPARE(manager.List2->count(), 0);
+            manager.suiButton1->click();
             manager.suiButton4->click();
         }
         QCOMPARE(fileBytes(HistoryFilePath()), before);

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "online/TfrmEngOnlineData.h"
+#include "online/links/LinkTargets.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Shell.h"
 
@@ -157,7 +158,14 @@ private slots:
         window->LoadArticleList();
         window->Listfenlei->setCurrentRow(1);
         window->N1->trigger();
-        QCOMPARE(shellOpened, QStringList{QStringLiteral("http://down.example/search.asp?word=中级 读物")});
+        // The same address as the material search: characters that would split the query
+        // are escaped, the rest goes as it is.
+        window->Listfenlei->addItem(QStringLiteral("C++ & C#"));
+        window->Listfenlei->setCurrentRow(window->Listfenlei->count() - 1);
+        window->N1->trigger();
+        QCOMPARE(shellOpened, (QStringList{QStringLiteral("http://down.example/search.asp?word=中级 读物"),
+                                           links::materialSearchPage(QStringLiteral("C++ & C#"))}));
+        QCOMPARE(shellOpened.last(), QStringLiteral("http://down.example/search.asp?word=C%2B%2B %26 C%23"));
     }
 };
 
