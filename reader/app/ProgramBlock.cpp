@@ -4,6 +4,7 @@
 #include "StartupProbe.h"
 #include "TfmMain.h"
 
+#include "online/lookup/WebViewLoader.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -40,6 +41,7 @@ bool UpdatePending(const QString& stagedInstaller) {
 
 int RunProgramBlock(int argc, char** argv) {
     Q_INIT_RESOURCE(app);
+    webview::prepareApplication(); // before any thread reads the environment
     // The voice list takes about as long as Qt's own start; the two run side by side.
     const std::jthread speechEngine = EspeakVoice::prepareInBackground();
     QStringList arguments;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -90,8 +91,20 @@ std::array<QWidget*, 5> TfrmSearch::webViews() const {
 }
 
 void TfrmSearch::createWebViews() {
-    if (Web_haici)
+    if (Web_haici || engineMissing_)
         return;
+    if (!webview::available()) {
+        engineMissing_ = true;
+        // The word box and the rest of the reader go on working; each tab says why it is empty.
+        for (QWidget* tab : tabs_) {
+            auto* message = new QLabel(
+                QStringLiteral("无法启动网页组件，在线词典的页面不能显示。阅读器的其他功能照常可用。"), tab);
+            message->setAlignment(Qt::AlignCenter);
+            message->setWordWrap(true);
+            tab->layout()->addWidget(message);
+        }
+        return;
+    }
     // Starting the web engine is costly, so it waits until a page is first wanted.
     QWidget** members[] = {&Web_haici, &Web_iciba, &Web_baidu, &Web_youdao, &Web_bing};
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
@@ -111,6 +124,8 @@ void TfrmSearch::showEvent(QShowEvent* event) {
 void TfrmSearch::SearchWord(const QString& word) {
     edt_word->setText(word);
     createWebViews();
+    if (!Web_haici)
+        return;
     const auto boxes = checkBoxes();
     const auto views = webViews();
     for (std::size_t i = 0; i < views.size(); ++i) {
