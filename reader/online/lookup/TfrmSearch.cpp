@@ -3,6 +3,7 @@
 #include "LookupAddresses.h"
 #include "WebViewLoader.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ErrorGuard.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@ QVBoxLayout* tightColumn(QWidget* parent) {
 TfrmSearch::TfrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("在线查词"));
+    accessibility::presentAsWindow(*this);
     resize(1000, 700);
 
     auto* column = new QVBoxLayout(this);
