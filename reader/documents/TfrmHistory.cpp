@@ -127,9 +127,12 @@ void TfrmHistory::suiButton2Click() {
 }
 
 void TfrmHistory::suiButton3Click() {
-    SaveHistoryList();
-    if (reloadMain_)
-        reloadMain_();
+    // An unreadable file is left alone, and the main window would only fail to read it again.
+    if (!unreadable_) {
+        SaveHistoryList();
+        if (reloadMain_)
+            reloadMain_();
+    }
     accept();
 }
 

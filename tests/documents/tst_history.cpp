@@ -232,12 +232,14 @@ private slots:
             history->SaveHistory();
 
             // The manager cannot read it either: "清空记录" and "确定" leave it alone.
-            TfrmHistory manager(&window, {});
+            TfrmHistory manager(&window, [this] { history->LoadHistory(); });
             manager.show();
             QCOMPARE(dialogs->messages.size(), 1);
             manager.suiButton2->click();
             manager.suiButton3->click();
             QVERIFY(QFile::exists(HistoryFilePath()));
+            QVERIFY(!manager.isVisible());
+            QCOMPARE(dialogs->messages.size(), 1);
         }
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(fileBytes(HistoryFilePath()), before);
