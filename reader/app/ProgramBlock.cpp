@@ -6,6 +6,7 @@
 
 #include "core/config/ProgramFolder.h"
 #include "core/config/SettingsStore.h"
+#include "online/lookup/WebViewLoader.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -53,6 +54,7 @@ bool RunPendingUpdate(const QString& stagedInstaller) {
 
 int RunProgramBlock(int argc, char** argv) {
     Q_INIT_RESOURCE(app);
+    webview::prepareApplication(); // before any thread reads the environment
     // The voice list takes about as long as Qt's own start; the two run side by side.
     const std::jthread speechEngine = EspeakVoice::prepareInBackground();
     QStringList arguments;

@@ -130,7 +130,10 @@ void TfmMain::attachWindows(ReaderWindows& windows) {
 }
 
 void TfmMain::setTitle(const QString& title) {
-    setWindowTitle(title);
+    // Qt takes "[*]" for the place of a modified mark and drops it; doubled, it shows as written.
+    QString shown = title;
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(shown);
 }
 
 void TfmMain::buildMenus() {

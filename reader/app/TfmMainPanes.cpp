@@ -4,6 +4,7 @@
 #include "panes/EditCommands.h"
 #include "panes/FindCommands.h"
 #include "panes/PaneLayout.h"
+#include "platform/Accessibility.h"
 #include "platform/ErrorGuard.h"
 #include "speech/SpeechController.h"
 
@@ -45,6 +46,8 @@ void TfmMain::wirePanes() {
     connect(suiRadioButton1, &QRadioButton::clicked, layout, [layout] { layout->showLeft(); });
     connect(suiRadioButton2, &QRadioButton::clicked, layout, [layout] { layout->showRight(); });
     connect(suiRadioButton3, &QRadioButton::clicked, layout, [layout] { layout->showSideBySide(); });
+    for (QRadioButton* view : {suiRadioButton1, suiRadioButton2, suiRadioButton3})
+        accessibility::actLikeClick(*view);
     const std::pair<QAction*, QPlainTextEdit*> fonts[] = {{N73, MemMain}, {N74, Memo2}, {N75, Memo3}};
     for (const auto& [action, pane] : fonts)
         connect(action, &QAction::triggered, layout,

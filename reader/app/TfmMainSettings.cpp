@@ -2,6 +2,7 @@
 #include "TfmMain.h"
 
 #include "core/config/SettingsStore.h"
+#include "platform/Accessibility.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/ErrorGuard.h"
 
@@ -12,6 +13,7 @@ void TfmMain::wireSettings() {
     // clicked, not toggled: setting the box from code must not write anything.
     connect(chkAutoRun, &QCheckBox::clicked, this,
             guard::slot([this] { desktop::SetAutoRun(chkAutoRun->isChecked()); }));
+    accessibility::actLikeClick(*chkAutoRun);
 }
 
 void TfmMain::firstRunAndAutoRunStep() {

@@ -1,6 +1,7 @@
 // Wiring of the speech commands.
 #include "TfmMain.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ErrorGuard.h"
 #include "platform/speech/EspeakVoice.h"
 #include "speech/SpeechController.h"
@@ -26,6 +27,7 @@ void TfmMain::wireSpeech() {
     on(N11, &QAction::triggered, &SpeechController::N11Click);
     on(N27, &QAction::triggered, &SpeechController::N27Click);
     on(ToolButton5, &QToolButton::clicked, &SpeechController::ToolButton5Click);
+    accessibility::actLikeClick(*ToolButton5);
     on(N7, &QAction::triggered, &SpeechController::N7Click);
     for (QAction* stop : {N28, N8})
         on(stop, &QAction::triggered, &SpeechController::N28Click);

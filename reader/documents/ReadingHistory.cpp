@@ -28,9 +28,12 @@ void ReadingHistory::LoadHistory() {
     view_.cbxhistorywz.clear();
     view_.listhistorywzurl.clear();
     view_.cbxhistorywz.setCurrentIndex(-1);
+    unreadable_ = false;
     if (!QFile::exists(HistoryFilePath()))
         return;
+    unreadable_ = true;
     const KeyedFile file(HistoryFilePath());
+    unreadable_ = false;
     const QStringList names = file.keys(kSection);
     view_.cbxhistorywz.addItems(names);
     for (const QString& name : names)
@@ -39,6 +42,10 @@ void ReadingHistory::LoadHistory() {
 }
 
 void ReadingHistory::SaveHistory() {
+    // The box does not hold what the file holds: deleting or writing it would lose the user's
+    // history. Its load error was reported; new entries stay in memory for this run.
+    if (unreadable_)
+        return;
     const QString path = HistoryFilePath();
     if (view_.cbxhistorywz.count() == 0) {
         if (QFile::exists(path))
@@ -93,6 +100,10 @@ void ReadingHistory::cbxhistorywzChange() {
     if (path != current) {
         documents_.CurrentFileName = path;
         documents_.dialogFolder = QFileInfo(path).absolutePath();
+    } else {
+        // As for an article opened from the resources window: Save must ask for a name instead
+        // of writing the article over the document opened before.
+        documents_.CurrentFileName.clear();
     }
     documents_.UpdateReadButton();
 }

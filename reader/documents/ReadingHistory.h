@@ -41,4 +41,5 @@ private:
     HistoryView view_;
     DocumentCommands& documents_;
     HistoryDownload download_;
+    bool unreadable_ = false; // the file exists but the last load could not read it
 };

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kSection = QStringLiteral("History");
 
@@ -78,9 +80,12 @@ void TfrmHistory::showEvent(QShowEvent* event) {
 void TfrmHistory::LoadHistoryList() {
     List1->clear();
     List2->clear();
+    unreadable_ = false;
     if (!QFile::exists(HistoryFilePath()))
         return;
+    unreadable_ = true;
     const KeyedFile file(HistoryFilePath());
+    unreadable_ = false;
     for (const QString& name : file.keys(kSection)) {
         List1->addItem(name);
         List2->addItem(file.readString(kSection, name));
@@ -88,6 +93,9 @@ void TfrmHistory::LoadHistoryList() {
 }
 
 void TfrmHistory::SaveHistoryList() {
+    // The lists never held what the file holds, so "确定" must not replace or delete it.
+    if (unreadable_)
+        return;
     const QString path = HistoryFilePath();
     if (QFile::exists(path))
         QFile::remove(path);
@@ -101,11 +109,16 @@ void TfrmHistory::SaveHistoryList() {
 }
 
 void TfrmHistory::suiButton1Click() {
-    const int row = List1->currentRow();
-    if (row < 0 || !List1->item(row)->isSelected())
+    // The selected entry, wherever the current row is: a screen reader selects without moving it.
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    if (selected.isEmpty())
         return;
+    const int row = List1->row(selected.first());
     delete List2->takeItem(row);
     delete List1->takeItem(row);
+    // The entry that took its place (or the new last one) is selected, so "删除" goes on working.
+    if (List1->count() > 0)
+        List1->setCurrentRow(std::min(row, List1->count() - 1));
 }
 
 void TfrmHistory::suiButton2Click() {
@@ -114,9 +127,12 @@ void TfrmHistory::suiButton2Click() {
 }
 
 void TfrmHistory::suiButton3Click() {
-    SaveHistoryList();
-    if (reloadMain_)
-        reloadMain_();
+    // An unreadable file is left alone, and the main window would only fail to read it again.
+    if (!unreadable_) {
+        SaveHistoryList();
+        if (reloadMain_)
+            reloadMain_();
+    }
     accept();
 }
 

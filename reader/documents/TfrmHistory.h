@@ -33,4 +33,5 @@ protected:
 
 private:
     std::function<void()> reloadMain_;
+    bool unreadable_ = false; // the file exists but could not be read at this showing
 };

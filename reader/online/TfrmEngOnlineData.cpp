@@ -2,6 +2,7 @@
 
 #include "core/online/Download.h"
 #include "core/online/ResourceList.h"
+#include "core/online/LinkTargets.h"
 
 #include "core/config/Configuration.h"
 #include "core/config/ProgramFolder.h"
@@ -182,6 +183,5 @@ void TfrmEngOnlineData::ListwenzhangDblClick() {
 void TfrmEngOnlineData::N1Click() {
     if (Listfenlei->currentRow() < 0)
         return;
-    shell::open(config::downloadSite() + QStringLiteral("/search.asp?word=") +
-                Listfenlei->currentItem()->text());
+    shell::open(links::materialSearchPage(Listfenlei->currentItem()->text()));
 }

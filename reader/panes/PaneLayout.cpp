@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -17,6 +18,7 @@ PaneLayout::PaneLayout(QWidget& window, QPlainTextEdit& left, QPlainTextEdit& ri
 void PaneLayout::showLeft() {
     right_.hide();
     left_.show();
+    fitHiddenRight();
 }
 
 void PaneLayout::showRight() {
@@ -69,9 +71,28 @@ void PaneLayout::installScrollCoupling() {
     });
     // The pane hands its wheel turns to its scroll bar, so one filter there sees both.
     source->installEventFilter(this);
+    left_.installEventFilter(this);
+}
+
+// The page's layout leaves a hidden pane at whatever size it had, so the coupling would move it
+// by that size's page. Hidden, the right pane keeps the left pane's size and lays itself out
+// for it, and pages as it would when shown.
+void PaneLayout::fitHiddenRight() {
+    if (!right_.isHidden() || right_.geometry() == left_.geometry())
+        return;
+    const QSize old = right_.size();
+    right_.setGeometry(left_.geometry());
+    // A hidden widget gets its resize only when shown; the pane needs it now for its page.
+    QResizeEvent resize(right_.size(), old);
+    QCoreApplication::sendEvent(&right_, &resize);
 }
 
 bool PaneLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &left_) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            fitHiddenRight();
+        return false;
+    }
     // Compared with the kept pointer: while the pane is destroyed it must not be called.
     if (watched != leftScrollBar_)
         return QObject::eventFilter(watched, event);

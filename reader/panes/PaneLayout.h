@@ -28,6 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitHiddenRight();
+
     QWidget& window_;
     QPlainTextEdit& left_;
     QPlainTextEdit& right_;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -206,6 +207,16 @@ private slots:
         w.N15->trigger();
         QCOMPARE(ReadDocumentFile(mine).left, QStringLiteral("my own text"));
         QCOMPARE(dialogs->fileRequests.size(), 1);
+    }
+
+    // Qt reads "[*]" in a window title as the place of a modified mark and drops it.
+    void titleShowsTheNameAsItIs() {
+        TfmMain w({});
+        w.winId();
+        for (const QString& name : {QStringLiteral("第[*]课.vbd"), QStringLiteral("[*][*]x[*].vbd")}) {
+            w.documents->OpenDocument(writeDoc(name, {}));
+            QCOMPARE(w.windowHandle()->title(), kBase + QStringLiteral("   ") + name);
+        }
     }
 
     void exportAsText() {

@@ -2,6 +2,7 @@
 #include "app/TfmMain.h"
 #include "online/LoopbackPages.h"
 #include "online/lookup/TfrmSearch.h"
+#include "online/lookup/WebViewLoader.h"
 
 #include "core/config/SettingsStore.h"
 #include "platform/Shell.h"
@@ -173,6 +174,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    webview::prepareApplication(); // as the reader's program block does
     QApplication app(argc, argv);
     LinksWiringTest test;
     return QTest::qExec(&test, argc, argv);

@@ -60,11 +60,14 @@ private slots:
         QScrollBar* left = w.MemMain->verticalScrollBar();
         QScrollBar* right = w.Memo2->verticalScrollBar();
         QVERIFY(left->maximum() > 0);
-        // A click below the thumb pages both; the right pane is hidden in the left view and follows.
+        // A click below the thumb pages both; the right pane is hidden in the left view and
+        // moves by the page it would show, the left pane's.
         const QPoint pageArea(left->width() / 2, left->height() - left->width() * 2);
-        QTest::mouseClick(left, Qt::LeftButton, {}, pageArea);
-        QVERIFY(left->value() > 0);
-        QVERIFY(right->value() > 0); // by its own page, which the hidden pane keeps small
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(left, Qt::LeftButton, {}, pageArea);
+        QVERIFY(left->value() > 3 * 10);
+        QCOMPARE(right->value(), left->value());
+        QCOMPARE(w.Memo2->viewport()->size(), w.MemMain->viewport()->size());
         // The wheel moves the right pane by the same amount, not to the same place (side by side,
         // where both panes have their real size).
         w.suiRadioButton3->click();

@@ -6,6 +6,7 @@
 #include "documents/TfrmHistory.h"
 #include "platform/ErrorGuard.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -14,7 +15,28 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
+
+// Root reads a file whatever its mode; without these two capabilities the calling thread obeys
+// the mode like any user, so a file of mode 0 cannot be read.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride() {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, reduced);
+    }
+    ~WithoutFileOverride() { syscall(SYS_capset, &header_, saved_); }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+};
 
 QStringList texts(const QComboBox& box) {
     QStringList out;
@@ -151,14 +173,23 @@ private slots:
         choose(1); // the download fails
         QCOMPARE(dialogs->messages, QStringList{QStringLiteral("选定文章载入失败，请重试或检查网络连接！")});
         QCOMPARE(left.toPlainText(), QStringLiteral("local text"));
+        QCOMPARE(documents->CurrentFileName, a);
 
         served = ReadingDocument{QStringLiteral("online text"), {}, {}, {}, {}};
         choose(1);
         QCOMPARE(downloads.last(), QStringLiteral("http://127.0.0.1/article.vbd"));
         QCOMPARE(left.toPlainText(), QStringLiteral("online text"));
         QCOMPARE(title, QStringLiteral("蓝岸英语阅读器 2012 Build 0320   在线文章"));
-        QCOMPARE(documents->CurrentFileName, a);
         QCOMPARE(texts(box).size(), 2); // opening an entry does not change the history
+
+        // The article is no file of the user's: Save asks for a name and the earlier document stays.
+        QCOMPARE(documents->CurrentFileName, QString());
+        QCOMPARE(documents->dialogFolder, QFileInfo(a).absolutePath());
+        const QByteArray before = fileBytes(a);
+        const qsizetype asked = dialogs->fileRequests.size();
+        documents->N15Click(); // the scripted dialog cancels
+        QCOMPARE(dialogs->fileRequests.size(), asked + 1);
+        QCOMPARE(fileBytes(a), before);
     }
 
     void emptyHistoryDeletesTheFile() {
@@ -183,6 +214,42 @@ private slots:
         QDir(HistoryFilePath()).removeRecursively();
     }
 
+    void unreadableHistoryIsNeverDestroyed() {
+        history->AddToHistory(QStringLiteral("a"), QStringLiteral("/a"));
+        const QByteArray before = fileBytes(HistoryFilePath());
+        QFile file(HistoryFilePath());
+        QVERIFY(file.setPermissions({}));
+        {
+            const WithoutFileOverride asAUser;
+            QVERIFY(!QFile(HistoryFilePath()).open(QIODevice::ReadOnly));
+            QVERIFY_THROWS_EXCEPTION(UserError, history->LoadHistory());
+            QCOMPARE(box.count(), 0);
+            history->SaveHistory(); // the close, with the box empty
+            QVERIFY(QFile::exists(HistoryFilePath()));
+            // A new entry stays in memory; neither it nor the close writes the file.
+            history->AddToHistory(QStringLiteral("b"), QStringLiteral("/b"));
+            QCOMPARE(texts(box), QStringList{QStringLiteral("b")});
+            history->SaveHistory();
+
+            // The manager cannot read it either: "清空记录" and "确定" leave it alone.
+            TfrmHistory manager(&window, [this] { history->LoadHistory(); });
+            manager.show();
+            QCOMPARE(dialogs->messages.size(), 1);
+            manager.suiButton2->click();
+            manager.suiButton3->click();
+            QVERIFY(QFile::exists(HistoryFilePath()));
+            QVERIFY(!manager.isVisible());
+            QCOMPARE(dialogs->messages.size(), 1);
+        }
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(fileBytes(HistoryFilePath()), before);
+        // Readable again, it is loaded and kept as before.
+        history->LoadHistory();
+        QCOMPARE(texts(box), QStringList{QStringLiteral("a")});
+        history->AddToHistory(QStringLiteral("c"), QStringLiteral("/c"));
+        QCOMPARE(fileBytes(HistoryFilePath()), QByteArray("[History]\r\na=/a\r\nc=/c\r\n"));
+    }
+
     void managerDeletesAndClearsOnlyOnConfirm() {
         history->AddToHistory(QStringLiteral("a"), QStringLiteral("/a"));
         history->AddToHistory(QStringLiteral("b"), QStringLiteral("/b"));
@@ -198,6 +265,25 @@ private slots:
             manager.suiButton1->click();
             QCOMPARE(texts(*manager.List1), QStringList{QStringLiteral("b")});
             QCOMPARE(texts(*manager.List2), QStringList{QStringLiteral("/b")});
+            manager.suiButton4->click();
+        }
+        QCOMPARE(fileBytes(HistoryFilePath()), before);
+        QCOMPARE(reloads, 0);
+        {
+            // A screen reader selects an entry without making it the current one; after "删除"
+            // the next entry is selected, so a second press deletes it too.
+            TfrmHistory manager(&window, [&] { ++reloads; });
+            manager.show();
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(manager.List1);
+            QVERIFY(list && list->tableInterface());
+            list->tableInterface()->selectRow(0);
+            manager.suiButton1->click();
+            QCOMPARE(texts(*manager.List1), QStringList{QStringLiteral("b")});
+            QCOMPARE(manager.List1->selectedItems().size(), 1);
+            manager.suiButton1->click();
+            QCOMPARE(manager.List1->count(), 0);
+            QCOMPARE(manager.List2->count(), 0);
+            manager.suiButton1->click();
             manager.suiButton4->click();
         }
         QCOMPARE(fileBytes(HistoryFilePath()), before);

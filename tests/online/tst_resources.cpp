@@ -3,6 +3,8 @@
 
 #include "core/text/AnsiCodec.h"
 #include "online/TfrmEngOnlineData.h"
+#include "core/online/LinkTargets.h"
+#include "core/text/AnsiCodec.h"
 #include "platform/Shell.h"
 
 #include <QAction>
@@ -157,7 +159,14 @@ private slots:
         window->LoadArticleList();
         window->Listfenlei->setCurrentRow(1);
         window->N1->trigger();
-        QCOMPARE(shellOpened, QStringList{QStringLiteral("http://down.example/search.asp?word=中级 读物")});
+        // The same address as the material search: characters that would split the query
+        // are escaped, the rest goes as it is.
+        window->Listfenlei->addItem(QStringLiteral("C++ & C#"));
+        window->Listfenlei->setCurrentRow(window->Listfenlei->count() - 1);
+        window->N1->trigger();
+        QCOMPARE(shellOpened, (QStringList{QStringLiteral("http://down.example/search.asp?word=中级 读物"),
+                                           links::materialSearchPage(QStringLiteral("C++ & C#"))}));
+        QCOMPARE(shellOpened.last(), QStringLiteral("http://down.example/search.asp?word=C%2B%2B %26 C%23"));
     }
 };
 

@@ -3,11 +3,13 @@
 #include "WebViewLoader.h"
 #include "core/online/LookupAddresses.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ErrorGuard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +28,7 @@ QVBoxLayout* tightColumn(QWidget* parent) {
 TfrmSearch::TfrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("在线查词"));
+    accessibility::presentAsWindow(*this);
     resize(1000, 700);
 
     auto* column = new QVBoxLayout(this);
@@ -90,8 +93,20 @@ std::array<QWidget*, 5> TfrmSearch::webViews() const {
 }
 
 void TfrmSearch::createWebViews() {
-    if (Web_haici)
+    if (Web_haici || engineMissing_)
         return;
+    if (!webview::available()) {
+        engineMissing_ = true;
+        // The word box and the rest of the reader go on working; each tab says why it is empty.
+        for (QWidget* tab : tabs_) {
+            auto* message = new QLabel(
+                QStringLiteral("无法启动网页组件，在线词典的页面不能显示。阅读器的其他功能照常可用。"), tab);
+            message->setAlignment(Qt::AlignCenter);
+            message->setWordWrap(true);
+            tab->layout()->addWidget(message);
+        }
+        return;
+    }
     // Starting the web engine is costly, so it waits until a page is first wanted.
     QWidget** members[] = {&Web_haici, &Web_iciba, &Web_baidu, &Web_youdao, &Web_bing};
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
@@ -111,6 +126,8 @@ void TfrmSearch::showEvent(QShowEvent* event) {
 void TfrmSearch::SearchWord(const QString& word) {
     edt_word->setText(word);
     createWebViews();
+    if (!Web_haici)
+        return;
     const auto boxes = checkBoxes();
     const auto views = webViews();
     for (std::size_t i = 0; i < views.size(); ++i) {

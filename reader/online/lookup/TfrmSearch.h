@@ -38,7 +38,7 @@ public:
     QTabWidget* PageControl1 = nullptr;
 
     // The web views (QWebEngineView from the web view module) exist only once the window was
-    // first shown or used; null before.
+    // first shown or used; null before, and null for good where the engine cannot start.
     QWidget* Web_haici = nullptr;
     QWidget* Web_iciba = nullptr;
     QWidget* Web_baidu = nullptr;
@@ -56,4 +56,5 @@ private:
     void createWebViews();
 
     std::array<QWidget*, 5> tabs_{};
+    bool engineMissing_ = false; // the engine cannot start here; the tabs say so
 };

@@ -9,33 +9,29 @@
 #include <QVariant>
 #include <QWidget>
 
-// Qt's global share context, which QGuiApplication makes at start-up when asked to.
-QOpenGLContext* qt_gl_global_share_context();
-void qt_gl_set_global_share_context(QOpenGLContext* context);
+#include <cstdio>
+#include <unistd.h>
 
 namespace webview {
 
 namespace {
 
-// The web engine draws through the context shared by every window. Qt would make it at
-// start-up (Qt::AA_ShareOpenGLContexts), which costs more than starting the reader itself, so
-// it is made here, before the engine is loaded.
-void provideShareContext() {
-    if (qt_gl_global_share_context())
-        return;
-    auto* context = new QOpenGLContext(QCoreApplication::instance());
-    context->setFormat(QSurfaceFormat::defaultFormat());
-    if (context->create())
-        qt_gl_set_global_share_context(context);
-    else
-        delete context; // software drawing then, as on a machine without OpenGL
+bool sandboxSwitchedOff() {
+    return !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
 }
 
 using CreateFunction = QWidget* (*)(QWidget*);
 
 CreateFunction createFunction() {
-    static CreateFunction function = [] {
-        provideShareContext();
+    static const CreateFunction function = []() -> CreateFunction {
+        // Without the shared context the engine crashes on its first view; as root with its
+        // sandbox on, it ends the process.
+        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) &&
+            !QOpenGLContext::globalShareContext())
+            return nullptr;
+        if (geteuid() == 0 && !sandboxSwitchedOff())
+            return nullptr;
         const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/lectern_webview.so");
         QLibrary library;
         for (const QString& path : {beside, QStringLiteral(VERBALOOM_WEBVIEW_MODULE)}) {
@@ -45,15 +41,31 @@ CreateFunction createFunction() {
         }
         return reinterpret_cast<CreateFunction>(library.resolve("verbaloom_create_web_view"));
     }();
-    if (!function)
-        throw UserError(QStringLiteral("无法载入网页组件 lectern_webview.so。"));
     return function;
 }
 
 } // namespace
 
+void prepareApplication() {
+    // Where no context can be made, Qt notes it and the engine draws in software.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && !sandboxSwitchedOff()) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fputs("Lectern: running as root, so the web engine runs without its sandbox "
+                   "(QTWEBENGINE_DISABLE_SANDBOX=1).\n",
+                   stderr);
+    }
+}
+
+bool available() {
+    return createFunction() != nullptr;
+}
+
 QWidget* create(QWidget* parent) {
-    return createFunction()(parent);
+    const CreateFunction function = createFunction();
+    if (!function)
+        throw UserError(QStringLiteral("无法启动网页组件。"));
+    return function(parent);
 }
 
 void load(QWidget* view, const QUrl& url) {

@@ -8,7 +8,16 @@ class QWidget;
 // own widgets, driven through their properties.
 namespace webview {
 
-// Raises UserError when the module cannot be loaded.
+// Called before the application object exists. The engine draws through the context Qt shares
+// between windows, which Qt makes only when asked before it starts. As root, the engine's
+// sandbox cannot start, so it is switched off, and stderr says so.
+void prepareApplication();
+
+// Whether the engine can start in this process; asked before any view is made, because a
+// failed start ends the process instead of reporting an error.
+bool available();
+
+// Raises UserError when the engine is not available.
 QWidget* create(QWidget* parent);
 void load(QWidget* view, const QUrl& url);
 
