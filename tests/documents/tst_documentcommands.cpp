@@ -1,21 +1,17 @@
-#include "app/ProgramBlock.h"
-#include "app/TfmMain.h"
-#include "core/config/SettingsStore.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/text/AnsiCodec.h"
 #include "documents/DocumentCommands.h"
+#include "platform/ErrorGuard.h"
 #include "support/TestSupport.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -30,10 +26,18 @@ QByteArray readAll(const QString& path) {
 
 } // namespace
 
+// The document commands over plain controls; the main window's wiring is checked in tests/app.
 class DocumentCommandsTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
     std::shared_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<QWidget> window;
+    QPlainTextEdit* left = nullptr;
+    QPushButton* readButton = nullptr;
+    QString title;
+    int stops = 0;
+    QList<QStringList> history; // name and address of each entry added
+    std::unique_ptr<DocumentCommands> commands;
 
     QString writeDoc(const QString& name, const ReadingDocument& d) {
         const QString path = env.path(name);
@@ -42,124 +46,100 @@ class DocumentCommandsTest : public QObject {
     }
 
 private slots:
-    void init() { dialogs = ScriptedDialogs::install(); }
-
-    void startWithDocumentOnCommandLine() {
-        const QString path =
-            writeDoc(QStringLiteral("lesson one.vbd"),
-                     {QStringLiteral("Hello"), QStringLiteral("你好"), QStringLiteral("n"), {}, {}});
-        TfmMain w({path, QStringLiteral("ignored second argument")});
-        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("Hello"));
-        QCOMPARE(w.Memo2->toPlainText(), QStringLiteral("你好"));
-        QCOMPARE(w.windowTitle(), kBase + QStringLiteral("   lesson one.vbd"));
-        // Opened from the command line, yet Save asks for a name, starting in its folder.
-        QVERIFY(w.documents->CurrentFileName.isEmpty());
-        w.N15->trigger();
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        QCOMPARE(dialogs->fileRequests[0].initialDir + QLatin1Char('/'), env.programFolder());
-        QVERIFY(!w.Memo2->isVisible() && !w.Memo2->isVisibleTo(w.TabSheet1));
+    void init() {
+        dialogs = ScriptedDialogs::install();
+        window = std::make_unique<QWidget>();
+        left = new QPlainTextEdit(window.get());
+        readButton = new QPushButton(window.get());
+        title = kBase; // as the window starts
+        stops = 0;
+        history.clear();
+        DocumentView view{*window,
+                          *left,
+                          *new QPlainTextEdit(window.get()),
+                          *new QPlainTextEdit(window.get()),
+                          *new QLineEdit(window.get()),
+                          *new QLineEdit(window.get()),
+                          *readButton,
+                          [this](const QString& text) { title = text; }};
+        DocumentHooks hooks{[this] { ++stops; },
+                            [this](const QString& name, const QString& address) {
+                                history.append({name, address});
+                            }};
+        commands = std::make_unique<DocumentCommands>(std::move(view), std::move(hooks));
+    }
+    void cleanup() {
+        commands.reset();
+        window.reset();
     }
 
-    void relativeCommandLinePathIsRememberedInFull() {
+    // Opening stops the reading and adds the document to the history under its full path.
+    void openStopsReadingAndAddsToHistory() {
         const QString path = writeDoc(QStringLiteral("relative.vbd"), {QStringLiteral("Hi"), {}, {}, {}, {}});
         const QString before = QDir::currentPath();
         QDir::setCurrent(QFileInfo(path).absolutePath());
-        TfmMain w({QStringLiteral("relative.vbd")});
+        commands->OpenDocument(QStringLiteral("relative.vbd"));
         QDir::setCurrent(before);
-        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("Hi"));
-        QVERIFY(w.listhistorywzurl->count() > 0);
-        QCOMPARE(w.listhistorywzurl->item(w.listhistorywzurl->count() - 1)->text(),
-                 QFileInfo(path).absoluteFilePath());
-    }
+        QCOMPARE(left->toPlainText(), QStringLiteral("Hi"));
+        QCOMPARE(stops, 1);
+        const QString full = QFileInfo(path).absoluteFilePath();
+        QCOMPARE(history, (QList<QStringList>{{QStringLiteral("relative.vbd"), full}}));
+        QCOMPARE(commands->CurrentFileName, full);
+        QCOMPARE(title, kBase + QStringLiteral("   relative.vbd"));
 
-    // The menu's items in order; from start the left pane has the focus, so its keys work at once.
-    void fileMenuAndItsKeys() {
-        TfmMain w({});
-        QStringList captions;
-        for (const QAction* action : w.menuFile->actions())
-            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(captions,
-                 (QStringList{QStringLiteral("新建文件"), QStringLiteral("打开文件"),
-                              QStringLiteral("保存文件"), QStringLiteral("另存为..."), QStringLiteral("-"),
-                              QStringLiteral("导出为文本文件"), QStringLiteral("关闭阅读器")}));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QApplication::setActiveWindow(&w);
-        QCOMPARE(QApplication::focusWidget(), w.MemMain);
-        w.MemMain->setPlainText(QStringLiteral("draft"));
-        QTest::keyClick(w.MemMain, Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(w.MemMain->toPlainText().isEmpty());
+        commands->OpenDocument(env.path(QStringLiteral("nowhere.vbd"))); // a missing file changes nothing
+        QCOMPARE(left->toPlainText(), QStringLiteral("Hi"));
+        QCOMPARE(stops, 1);
+        QCOMPARE(history.size(), 1);
         QVERIFY(dialogs->messages.isEmpty());
-        dialogs->cancelNext();
-        QTest::keyClick(w.MemMain, Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        QCOMPARE(dialogs->fileRequests[0].filter, QStringLiteral("VBD文件|*.vbd|所有文件|*.*"));
-    }
-
-    void startWithMissingFileShowsNothing() {
-        TfmMain w({env.path(QStringLiteral("nowhere.vbd"))});
-        QVERIFY(w.MemMain->toPlainText().isEmpty());
-        QCOMPARE(w.windowTitle(), kBase);
-        QVERIFY(dialogs->messages.isEmpty());
-    }
-
-    void leftoversOfEarlierRunAreDeleted() {
-        for (const char* name : {"info.dat", "article.dat", "curwz.vbd"})
-            QVERIFY(QFile(env.path(QLatin1String(name))).open(QIODevice::WriteOnly));
-        TfmMain w({});
-        for (const char* name : {"info.dat", "article.dat", "curwz.vbd"})
-            QVERIFY2(!QFile::exists(env.path(QLatin1String(name))), name);
     }
 
     void newSaveAndSaveAs() {
-        TfmMain w({});
-        w.MemMain->setPlainText(QStringLiteral("draft"));
-        w.N13->trigger();
-        QVERIFY(w.MemMain->toPlainText().isEmpty());
-        QCOMPARE(w.windowTitle(), kBase + QStringLiteral("  "));
+        left->setPlainText(QStringLiteral("draft"));
+        commands->N13Click();
+        QVERIFY(left->toPlainText().isEmpty());
+        QCOMPARE(title, kBase + QStringLiteral("  "));
 
         // A new document saved as it is: five lines of 16 digits.
         const QString first = env.path(QStringLiteral("first.vbd"));
         dialogs->answerFile(first);
-        w.N15->trigger();
+        commands->N15Click();
         QCOMPARE(readAll(first).size(), 5 * 18);
-        QCOMPARE(w.windowTitle(), kBase + QStringLiteral("   first.vbd"));
+        QCOMPARE(title, kBase + QStringLiteral("   first.vbd"));
         QVERIFY(dialogs->fileRequests.last().overwritePrompt);
 
         // Save as writes a copy; a later Save still writes the current file, without asking.
-        w.MemMain->setPlainText(QStringLiteral("version two"));
+        left->setPlainText(QStringLiteral("version two"));
         const QString copy = env.path(QStringLiteral("copy.vbd"));
         dialogs->answerFile(copy);
-        w.N17->trigger();
+        commands->N17Click();
         QCOMPARE(ReadDocumentFile(copy).left, QStringLiteral("version two"));
-        QCOMPARE(w.windowTitle(), kBase + QStringLiteral("   first.vbd"));
-        w.MemMain->setPlainText(QStringLiteral("version three"));
+        QCOMPARE(title, kBase + QStringLiteral("   first.vbd"));
+        left->setPlainText(QStringLiteral("version three"));
         const auto asked = dialogs->fileRequests.size();
-        w.N15->trigger();
+        commands->N15Click();
         QCOMPARE(dialogs->fileRequests.size(), asked);
         QCOMPARE(ReadDocumentFile(first).left, QStringLiteral("version three"));
         QCOMPARE(ReadDocumentFile(copy).left, QStringLiteral("version two"));
     }
 
     void cancelledDialogsChangeNothing() {
-        TfmMain w({});
-        w.MemMain->setPlainText(QStringLiteral("keep"));
+        left->setPlainText(QStringLiteral("keep"));
         dialogs->cancelNext();
-        w.N15->trigger();
+        commands->N15Click();
         dialogs->cancelNext();
-        w.N14->trigger();
-        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("keep"));
-        QCOMPARE(w.windowTitle(), kBase);
+        commands->N14Click();
+        QCOMPARE(left->toPlainText(), QStringLiteral("keep"));
+        QCOMPARE(title, kBase);
         QVERIFY(dialogs->messages.isEmpty());
     }
 
     void failedSaveShowsErrorAndKeepsState() {
-        TfmMain w({});
         dialogs->answerFile(env.path(QStringLiteral("missing/folder/x.vbd")));
-        w.N15->trigger();
+        guard::run([&] { commands->N15Click(); }); // as the window's handlers run
         QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY(w.documents->CurrentFileName.isEmpty());
-        QCOMPARE(w.windowTitle(), kBase);
+        QVERIFY(commands->CurrentFileName.isEmpty());
+        QCOMPARE(title, kBase);
     }
 
     void readButtonFollowsTheAudioFields_data() {
@@ -184,38 +164,37 @@ private slots:
         }
         const QString path =
             writeDoc(QStringLiteral("audio.vbd"), {QStringLiteral("t"), {}, {}, audioUrl, fileField});
-        TfmMain w({});
-        w.documents->OpenDocument(path);
-        QCOMPARE(w.BtnRead->text(), human ? kReadHuman : kReadTts);
-        QCOMPARE(w.BtnRead->palette().color(QPalette::ButtonText),
+        commands->OpenDocument(path);
+        QCOMPARE(readButton->text(), human ? kReadHuman : kReadTts);
+        QCOMPARE(readButton->palette().color(QPalette::ButtonText),
                  human ? QColor(255, 0, 0) : QColor(0, 0, 0));
-        w.N13->trigger();
-        QCOMPARE(w.BtnRead->text(), kReadTts);
+        commands->N13Click();
+        QCOMPARE(readButton->text(), kReadTts);
     }
 
     void onlineArticleNeverOverwritesTheEarlierDocument() {
-        TfmMain w({});
         const QString mine =
             writeDoc(QStringLiteral("mine.vbd"), {QStringLiteral("my own text"), {}, {}, {}, {}});
-        w.documents->OpenDocument(mine);
+        commands->OpenDocument(mine);
         writeDoc(QStringLiteral("curwz.vbd"), {QStringLiteral("article text"), {}, {}, {}, {}});
-        w.documents->OpenCurrentArticle(QStringLiteral("第一课"), QStringLiteral("http://127.0.0.1/a.vbd"));
-        QCOMPARE(w.windowTitle(), kBase + QStringLiteral("   第一课"));
-        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("article text"));
+        commands->OpenCurrentArticle(QStringLiteral("第一课"), QStringLiteral("http://127.0.0.1/a.vbd"));
+        QCOMPARE(title, kBase + QStringLiteral("   第一课"));
+        QCOMPARE(left->toPlainText(), QStringLiteral("article text"));
+        QCOMPARE(history.last(),
+                 (QStringList{QStringLiteral("第一课"), QStringLiteral("http://127.0.0.1/a.vbd")}));
         dialogs->cancelNext();
-        w.N15->trigger();
+        commands->N15Click();
         QCOMPARE(ReadDocumentFile(mine).left, QStringLiteral("my own text"));
         QCOMPARE(dialogs->fileRequests.size(), 1);
     }
 
     void exportAsText() {
-        TfmMain w({});
         const QString doc = writeDoc(QStringLiteral("story.v1.vbd"),
                                      {QStringLiteral("Left\nends with break\n"), {}, {}, {}, {}});
-        w.documents->OpenDocument(doc);
+        commands->OpenDocument(doc);
         const QString out = env.path(QStringLiteral("story.txt"));
         dialogs->answerFile(out);
-        w.XT2->trigger();
+        commands->XT2Click();
         const FileDialogRequest& asked = dialogs->fileRequests.last();
         QCOMPARE(asked.fileName, QStringLiteral("story.v1"));
         QCOMPARE(asked.filter, QStringLiteral("文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*"));
@@ -239,18 +218,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, stripped);
         QCOMPARE(StripExtension(name), stripped);
-    }
-
-    void pendingUpdate() {
-        const QString installer = PrepareStagedInstallerPath();
-        QVERIFY(QFileInfo(env.path(QStringLiteral("update"))).isDir());
-        QVERIFY(!UpdatePending(installer));
-        settings::WriteUpdateFlag(1);
-        QVERIFY(!UpdatePending(installer)); // flag without a staged file: start normally
-        QVERIFY(QFile(installer).open(QIODevice::WriteOnly));
-        QVERIFY(UpdatePending(installer));
-        settings::WriteUpdateFlag(2);
-        QVERIFY(!UpdatePending(installer));
     }
 };
 
