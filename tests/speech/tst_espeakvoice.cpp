@@ -28,8 +28,8 @@ QByteArray waveSamples(const QString& path) {
         qFromLittleEndian<quint16>(bytes.constData() + 34) != 8)
         return {};
     const quint32 dataBytes = qFromLittleEndian<quint32>(bytes.constData() + 40);
-    // The data chunk is padded to an even length.
-    if (44 + dataBytes + (dataBytes & 1u) != quint32(bytes.size()))
+    // The data chunk has an even length of its own: GStreamer refuses a padded odd one.
+    if ((dataBytes & 1u) || 44 + dataBytes != quint32(bytes.size()))
         return {};
     return bytes.mid(44, dataBytes);
 }
@@ -83,6 +83,18 @@ private slots:
         QVERIFY2(a.size() > 32000, "at least a second of speech");
         QVERIFY(peak(a) > 20);
         QVERIFY(b.size() < a.size() * 3 / 4);
+    }
+
+    // Any length of speech gives a data chunk of even length, so every player reads the file.
+    void everyExportHasAnEvenDataChunk() {
+        voice.setVoice(0);
+        for (const QString& text :
+             {QStringLiteral("a"), QStringLiteral("Hi."), QStringLiteral("Good morning."),
+              QStringLiteral("How are you today?"), kText}) {
+            const QString path = env.path(QStringLiteral("even.wav"));
+            QVERIFY(ExportSpeech(voice, text, path));
+            QVERIFY2(!waveSamples(path).isEmpty(), qPrintable(text));
+        }
     }
 
     // The file under the name appears only when the export completes.

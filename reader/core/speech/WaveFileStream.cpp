@@ -166,8 +166,12 @@ void WaveFileStream::close() {
         }
     }
     resetResampler();
-    if (error_.isEmpty() && (dataBytes_ & 1))
+    // One more silent sample instead of a pad byte: GStreamer's wave reader, and so the reader's
+    // own player, refuses a file whose data chunk has an odd length.
+    if (error_.isEmpty() && (dataBytes_ & 1)) {
         writeBytes("\x80", 1);
+        ++dataBytes_;
+    }
     if (error_.isEmpty() && dataBytes_ > 0xFFFFFFFFLL - kHeaderSize)
         error_ = QStringLiteral("音频文件过大。");
     if (error_.isEmpty()) {
