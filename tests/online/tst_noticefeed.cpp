@@ -184,29 +184,25 @@ private slots:
     // Whatever is staged runs at the next start, so only a complete installer that the
     // configured key verifies is staged; in every other case nothing is, and nothing is shown.
     void onlyASignedInstallerIsStaged_data() {
-        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("whole");
         QTest::addColumn<QString>("signature"); // "good": the maker's signature of the body
         QTest::addColumn<bool>("keyConfigured");
         QTest::addColumn<bool>("staged");
-        const QByteArray body = "#!/bin/sh\necho installer\n";
-        QTest::newRow("unsigned") << body << true << QString() << true << false;
-        QTest::newRow("signed by another key") << body << true << QStringLiteral("other") << true << false;
-        QTest::newRow("signature of other bytes")
-            << body << true << QStringLiteral("other bytes") << true << false;
-        QTest::newRow("signature not base64")
-            << body << true << QStringLiteral("not base64!") << true << false;
-        QTest::newRow("truncated download") << body << false << QStringLiteral("good") << true << false;
-        QTest::newRow("no public key") << body << true << QStringLiteral("good") << false << false;
-        QTest::newRow("good") << body << true << QStringLiteral("good") << true << true;
+        QTest::newRow("unsigned") << true << QString() << true << false;
+        QTest::newRow("signed by another key") << true << QStringLiteral("other") << true << false;
+        QTest::newRow("signature of other bytes") << true << QStringLiteral("other bytes") << true << false;
+        QTest::newRow("signature not base64") << true << QStringLiteral("not base64!") << true << false;
+        QTest::newRow("truncated download") << false << QStringLiteral("good") << true << false;
+        QTest::newRow("no public key") << true << QStringLiteral("good") << false << false;
+        QTest::newRow("good") << true << QStringLiteral("good") << true << true;
     }
 
     void onlyASignedInstallerIsStaged() {
-        QFETCH(QByteArray, body);
         QFETCH(bool, whole);
         QFETCH(QString, signature);
         QFETCH(bool, keyConfigured);
         QFETCH(bool, staged);
+        const QByteArray body = "#!/bin/sh\necho installer\n";
         const SigningKey other;
         if (signature == QLatin1String("good"))
             signature = maker.sign(body);
