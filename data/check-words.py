@@ -60,12 +60,22 @@ IRREGULAR = {
     "thieves": "thief", "loaves": "loaf", "selves": "self", "calves": "calf",
     "potatoes": "potato", "tomatoes": "tomato", "heroes": "hero", "echoes": "echo",
     "crises": "crisis", "analyses": "analysis", "phenomena": "phenomenon",
-    "criteria": "criterion", "data": "datum", "media": "medium",
+    "criteria": "criterion", "grandchildren": "grandchild", "shown": "show",
+    "showed": "show", "sewn": "sew", "proven": "prove", "oxen": "ox", "data": "datum", "media": "medium",
     "better": "good", "best": "good", "worse": "bad", "worst": "bad",
     "further": "far", "farther": "far", "furthest": "far", "less": "little",
     "least": "little", "more": "much", "most": "much", "me": "i", "him": "he",
     "us": "we", "them": "they", "an": "a",
 }
+
+# Proper names in the sample articles; they have no entry and are counted apart.
+NAMES = set("""
+alphago becquerel beijing cai chang'an chang'e charles curie curies darwin dunhuang ebbinghaus
+fang fujian gansu ge guangzhou han hangzhou heng henri hermann hong hou hu hujiao hutao kong lee li
+lin longjing lun macao maria marie mimi ming ningbo nobel paris peking persia pierre pu'er qian qin
+qing rem rome sam samarkand sedol shaanxi shang shennong shi sichuan sklodowska sorbonne su taiwan
+tom tu wang warsaw william wordsworth xiongnu xuanzang yi youyou yunnan zhang
+""".split())
 
 # Endings of contractions and possessives, tried before the regular rules.
 CLITICS = ("n't", "'s", "'re", "'ve", "'ll", "'d", "'m", "s'")
@@ -117,9 +127,16 @@ def read_list(path):
     return set(words), errors
 
 
-def candidates(word):
-    """Base forms the regular endings allow for a lower-case word form."""
+def candidates(word, depth=2):
+    """Base forms the regular endings allow for a lower-case word form.
+
+    Two endings may stack (learners, organised); the list spells -ize, the
+    articles often -ise.
+    """
     out = [word]
+    for end, repl in (("ise", "ize"), ("isation", "ization")):
+        if word.endswith(end):
+            out.append(word[: -len(end)] + repl)
     if word in IRREGULAR:
         out.append(IRREGULAR[word])
     for end, repl in (("ies", "y"), ("ied", "y"), ("ier", "y"), ("iest", "y"),
@@ -132,6 +149,8 @@ def candidates(word):
             # doubled consonant: stopped, bigger
             if not repl and len(stem) > 2 and stem[-1] == stem[-2]:
                 out.append(stem[:-1])
+    if depth > 1:
+        out += [c for stem in out[1:] for c in candidates(stem, depth - 1)[1:]]
     return out
 
 
@@ -150,10 +169,18 @@ def split_clitic(token):
 
 
 def tokens(text):
-    """Word tokens with a flag for a capital at the start of a sentence."""
+    """Word tokens with a flag for a capital at the start of a sentence.
+
+    A speaker's label at the start of a dialogue line ("A:", "Tom:") is not
+    part of the text and is skipped.
+    """
+    text = re.sub(r"(?m)^[ \t]*[A-Z][A-Za-z]*[ \t]*:", "", text)
     start = True
-    for m in re.finditer(r"[A-Za-z]+(?:['\u2019][A-Za-z]+)*'?|[.!?:\"\n]|\S", text):
+    for m in re.finditer(r"[A-Za-z0-9]+(?:[-'\u2019][A-Za-z0-9]+)*'?|[.!?:\"\n]|\S", text):
         tok = m.group(0)
+        if any(c.isdigit() for c in tok):  # 1960s, 12th
+            start = False
+            continue
         if not tok[0].isalpha():
             if tok in ".!?:\"\n" or tok in "\u201c":
                 start = True
@@ -162,18 +189,31 @@ def tokens(text):
         start = False
 
 
+def parts(token, words):
+    """A hyphenated word is one token when listed (T-shirt), else its parts."""
+    if "-" in token and split_clitic(token)[0] in words:
+        return [token]
+    return [p for p in token.split("-") if p]
+
+
 def coverage(words, texts):
     counts = Counter()
     missing = Counter()
+    names = Counter()
     for text in texts:
         for tok, at_start in tokens(text):
-            for part in split_clitic(tok):
-                counts["all"] += 1
-                if known(part, words):
-                    counts["found"] += 1
-                else:
-                    missing[(part, tok[0].isupper() and not at_start)] += 1
-    return counts, missing
+            for part in parts(tok, words):
+                for word in split_clitic(part):
+                    if word in NAMES:
+                        names[word] += 1
+                        continue
+                    counts["all"] += 1
+                    if known(word, words):
+                        counts["found"] += 1
+                    else:
+                        missing[(word, part[0].isupper() and not at_start)] += 1
+                at_start = False
+    return counts, missing, names
 
 
 def main(argv):
@@ -182,14 +222,19 @@ def main(argv):
         print("format:", e)
     print("%d entries" % len(words))
     folders = argv or [os.path.join(ROOT, "content", "articles")]
-    paths = []
+    # An article found in several folders counts once, from the first folder.
+    paths = {}
     for folder in folders:
-        paths += sorted(glob.glob(os.path.join(folder, "*", "left.txt")))
+        for path in sorted(glob.glob(os.path.join(folder, "*", "left.txt"))):
+            paths.setdefault(os.path.basename(os.path.dirname(path)), path)
+    paths = [paths[name] for name in sorted(paths)]
     texts = [open(p, encoding="utf-8").read() for p in paths]
-    counts, missing = coverage(words, texts)
+    counts, missing, names = coverage(words, texts)
     total = counts["all"] or 1
-    print("%d articles, %d tokens, %.2f %% with an entry" % (len(paths), counts["all"],
-                                                            100.0 * counts["found"] / total))
+    print("%d articles, %d word tokens besides %d of names, %.2f %% with an entry"
+          % (len(paths), counts["all"], sum(names.values()), 100.0 * counts["found"] / total))
+    with_names = counts["all"] + sum(names.values()) or 1
+    print("counting names as missing: %.2f %%" % (100.0 * counts["found"] / with_names))
     for (word, name), n in sorted(missing.items(), key=lambda kv: (-kv[1], kv[0])):
         print("missing: %s%s x%d" % (word, " (name?)" if name else "", n))
     return 1 if errors else 0
