@@ -61,7 +61,7 @@ IRREGULAR = {
     "potatoes": "potato", "tomatoes": "tomato", "heroes": "hero", "echoes": "echo",
     "crises": "crisis", "analyses": "analysis", "phenomena": "phenomenon",
     "criteria": "criterion", "grandchildren": "grandchild", "shown": "show",
-    "showed": "show", "sewn": "sew", "proven": "prove", "oxen": "ox", "data": "datum", "media": "medium",
+    "showed": "show", "sewn": "sew", "forbidden": "forbid", "forbade": "forbid", "proven": "prove", "oxen": "ox", "data": "datum", "media": "medium",
     "better": "good", "best": "good", "worse": "bad", "worst": "bad",
     "further": "far", "farther": "far", "furthest": "far", "less": "little",
     "least": "little", "more": "much", "most": "much", "me": "i", "him": "he",
