@@ -65,7 +65,7 @@ IRREGULAR = {
     "better": "good", "best": "good", "worse": "bad", "worst": "bad",
     "further": "far", "farther": "far", "furthest": "far", "less": "little",
     "least": "little", "more": "much", "most": "much", "me": "i", "him": "he",
-    "us": "we", "them": "they", "an": "a",
+    "us": "we", "them": "they",
 }
 
 # Proper names in the sample articles; they have no entry and are counted apart.
