@@ -113,11 +113,47 @@ void addRegular(Candidates& out, const QString& w) {
     }
 }
 
-// Base forms of a word without apostrophes or hyphens: the irregular ones, then the regular ones.
+// Compounds ending in an irregular plural: grandchildren -> grandchild, firemen -> fireman.
+void addCompoundPlural(Candidates& out, const QString& w) {
+    static const std::pair<const char16_t*, const char16_t*> endings[] = {
+        {u"children", u"child"}, {u"women", u"woman"}, {u"men", u"man"},      {u"feet", u"foot"},
+        {u"teeth", u"tooth"},    {u"mice", u"mouse"},  {u"people", u"person"}};
+    for (const auto& [plural, singular] : endings) {
+        const QStringView ending(plural);
+        if (w.size() > ending.size() + 1 && w.endsWith(ending)) {
+            out.add(w.chopped(ending.size()) + QString::fromUtf16(singular));
+            return;
+        }
+    }
+}
+
+// British -ise spellings where the word list writes -ize: realised -> realized -> realize.
+QString americanSpelling(const QString& w) {
+    for (const char16_t* ending : {u"isation", u"ising", u"ised", u"ises", u"ise"}) {
+        const QStringView e(ending);
+        if (w.size() > e.size() + 2 && w.endsWith(e))
+            return w.chopped(e.size()) + QStringLiteral("iz") + e.mid(2).toString();
+    }
+    return {};
+}
+
+// Base forms of a word without apostrophes or hyphens: the irregular ones, then the regular ones,
+// then those behind a plural (learners -> learner -> learn) and behind a British spelling.
 void addBases(Candidates& out, const QString& w) {
     out.add(w);
     out.addAll(IrregularBaseForms(w));
-    addRegular(out, w);
+    addCompoundPlural(out, w);
+    Candidates regular;
+    addRegular(regular, w);
+    const QStringList forms = regular.take();
+    out.addAll(forms);
+    if (w.endsWith(u"ers") && w.size() > 5)
+        addRegular(out, w.chopped(1));
+    const QString american = americanSpelling(w);
+    if (!american.isEmpty()) {
+        out.add(american);
+        addRegular(out, american);
+    }
 }
 
 // The word a contraction or possessive stands on: don't -> do, she's -> she, won't -> will.

@@ -63,6 +63,11 @@ private slots:
         row("well-known", "well-known");
         row("well-known parts", "known");
         row("e-mail", "email");
+        row("learners", "learn"); // an agent noun in the plural
+        row("realised", "realize");
+        row("organising", "organize");
+        row("grandchildren", "grandchild");
+        row("policemen", "policeman");
     }
     void candidates() {
         QFETCH(QString, surface);
