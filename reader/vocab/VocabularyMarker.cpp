@@ -1,0 +1,115 @@
+#include "VocabularyMarker.h"
+
+#include "VocabularyServices.h"
+
+#include "core/UserError.h"
+#include "core/words/WordGlossary.h"
+#include "panes/PaneMarks.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+
+#include <QPlainTextEdit>
+#include <QtConcurrent/QtConcurrentRun>
+
+VocabularyMarker::VocabularyMarker(QPlainTextEdit& pane, VocabularyServices& services, QObject* parent)
+    : QObject(parent), pane_(pane), services_(services) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, guard::slot([this] { start(); }));
+    connect(&watcher_, &QFutureWatcher<Result>::finished, this, guard::slot([this] { finished(); }));
+    connect(pane_.document(), &QTextDocument::contentsChanged, this, [this] {
+        if (enabled_)
+            settle_.start();
+    });
+    connect(&services_, &VocabularyServices::notebookChanged, this, [this] {
+        if (enabled_)
+            settle_.start();
+    });
+}
+
+VocabularyMarker::~VocabularyMarker() {
+    if (cancel_)
+        cancel_->store(true);
+    watcher_.waitForFinished();
+}
+
+void VocabularyMarker::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (enabled) {
+        start();
+        return;
+    }
+    settle_.stop();
+    if (cancel_)
+        cancel_->store(true);
+    PaneMarks::of(pane_).clearLayer(PaneMarks::Vocabulary);
+}
+
+void VocabularyMarker::start() {
+    if (watcher_.isRunning()) {
+        // One judgement at a time: stop the running one and begin again when it has ended.
+        cancel_->store(true);
+        again_ = true;
+        return;
+    }
+    again_ = false;
+    revision_ = pane_.document()->revision();
+    cancel_ = std::make_shared<std::atomic_bool>(false);
+    QSet<QString> notebook;
+    try {
+        notebook = services_.notebook(&pane_).words();
+    } catch (const UserError& error) {
+        guard::report(error);
+    }
+    watcher_.setFuture(QtConcurrent::run([text = pane_.toPlainText(), notebook, headwords = headwords_,
+                                          path = services_.dictionaryPath(), cancel = cancel_]() mutable {
+        Result result;
+        if (!headwords) {
+            try {
+                // A connection of this thread's own: connections do not cross threads.
+                WordGlossary glossary(path);
+                headwords = std::make_shared<const QSet<QString>>(glossary.headwords());
+            } catch (const UserError& error) {
+                result.error = error.text();
+            }
+        }
+        result.headwords = headwords;
+        // Without a word list every word would count as unknown: then only the notebook's are marked.
+        static const QSet<QString> none;
+        result.marks = MarkVocabulary(text, headwords ? *headwords : none, notebook, cancel.get());
+        if (!headwords)
+            result.marks.removeIf([](const WordMark& mark) { return mark.kind == WordMark::Kind::Unknown; });
+        return result;
+    }));
+}
+
+void VocabularyMarker::finished() {
+    const Result result = watcher_.result();
+    if (result.headwords)
+        headwords_ = result.headwords;
+    if (!enabled_)
+        return;
+    if (again_ || cancel_->load() || revision_ != pane_.document()->revision()) {
+        start();
+        return;
+    }
+    if (!result.error.isEmpty() && !dictionaryReported_) {
+        dictionaryReported_ = true;
+        ShowMessage(result.error + QStringLiteral("\n只标示生词本里的单词。"), &pane_);
+    }
+    QTextCharFormat inNotebook;
+    inNotebook.setBackground(QColor(255, 236, 140));
+    QTextCharFormat unknown;
+    unknown.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    unknown.setUnderlineColor(QColor(220, 60, 40));
+    QList<QTextEdit::ExtraSelection> selections;
+    selections.reserve(result.marks.size());
+    QTextCursor cursor(pane_.document());
+    for (const WordMark& mark : result.marks) {
+        cursor.setPosition(static_cast<int>(mark.start));
+        cursor.setPosition(static_cast<int>(mark.start + mark.length), QTextCursor::KeepAnchor);
+        selections.append({cursor, mark.kind == WordMark::Kind::InNotebook ? inNotebook : unknown});
+    }
+    PaneMarks::of(pane_).setLayer(PaneMarks::Vocabulary, std::move(selections));
+    emit marked(static_cast<int>(result.marks.size()));
+}
