@@ -27,6 +27,21 @@ std::optional<WordMark::Kind> kindOf(const QString& word, const QSet<QString>& h
     return WordMark::Kind::Unknown;
 }
 
+// A word with a capital where no sentence starts is taken for a name (Beijing, Marie): names are
+// in no word list, and marking them all would bury the words worth learning.
+bool isName(QStringView text, const WordToken& token) {
+    if (!text[token.start].isUpper())
+        return false;
+    for (qsizetype i = token.start - 1; i >= 0; --i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'.' || c == u'!' || c == u'?' || c == u':' || c == u'"' || c == u'\u201C')
+            return false;
+        if (!c.isSpace())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
@@ -57,7 +72,7 @@ QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
         auto it = judged.find(key);
         if (it == judged.end())
             it = judged.emplace(key, kindOf(word.toString(), headwords, notebook)).first;
-        if (it->second)
+        if (it->second && !(*it->second == WordMark::Kind::Unknown && isName(text, token)))
             marks.append({token.start, token.length, *it->second});
     }
     return marks;

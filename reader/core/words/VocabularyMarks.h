@@ -15,7 +15,8 @@ struct WordMark {
 };
 
 // The words of text to mark: those whose dictionary form is in the notebook, and those that no word
-// list knows in any form. Both sets hold lower-case words. Returns early, with what it has, once
+// list knows in any form, names (a capital where no sentence starts) apart. Both sets hold lower-case
+// words. Returns early, with what it has, once
 // cancel is set.
 QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
                                const QSet<QString>& notebook, const std::atomic_bool* cancel = nullptr);

@@ -142,14 +142,16 @@ private slots:
     }
 
     void marks() {
-        const QString text = u"The cats went to a zorbl. Cats!"_s;
-        const QSet<QString> headwords{u"the"_s, u"cat"_s, u"go"_s, u"to"_s, u"a"_s};
+        const QString text = u"The cats went to a zorbl in Zorbly. Cats! Zorbl."_s;
+        const QSet<QString> headwords{u"the"_s, u"cat"_s, u"go"_s, u"to"_s, u"a"_s, u"in"_s};
         const QList<WordMark> marks = MarkVocabulary(text, headwords, {u"cat"_s});
         QStringList seen;
         for (const WordMark& mark : marks)
             seen << text.mid(mark.start, mark.length) +
                         (mark.kind == WordMark::Kind::Unknown ? u":unknown"_s : u":notebook"_s);
-        QCOMPARE(seen, (QStringList{u"cats:notebook"_s, u"zorbl:unknown"_s, u"Cats:notebook"_s}));
+        // Zorbly within a sentence is a name; Zorbl at a sentence start is not.
+        QCOMPARE(seen, (QStringList{u"cats:notebook"_s, u"zorbl:unknown"_s, u"Cats:notebook"_s,
+                                    u"Zorbl:unknown"_s}));
     }
 };
 
