@@ -9,7 +9,10 @@
 #include "platform/Messages.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 VocabularyMarker::VocabularyMarker(QPlainTextEdit& pane, VocabularyServices& services, QObject* parent)
     : QObject(parent), pane_(pane), services_(services) {
@@ -25,6 +28,7 @@ VocabularyMarker::VocabularyMarker(QPlainTextEdit& pane, VocabularyServices& ser
         if (enabled_)
             settle_.start();
     });
+    connect(pane_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showVisible(); });
 }
 
 VocabularyMarker::~VocabularyMarker() {
@@ -42,6 +46,8 @@ void VocabularyMarker::setEnabled(bool enabled) {
     settle_.stop();
     if (cancel_)
         cancel_->store(true);
+    marks_.clear();
+    marksRevision_ = -1;
     PaneMarks::of(pane_).clearLayer(PaneMarks::Vocabulary);
 }
 
@@ -97,19 +103,32 @@ void VocabularyMarker::finished() {
         dictionaryReported_ = true;
         ShowMessage(result.error + QStringLiteral("\n只标示生词本里的单词。"), &pane_);
     }
+    marks_ = result.marks;
+    marksRevision_ = revision_;
+    showVisible();
+    emit marked(static_cast<int>(result.marks.size()));
+}
+
+void VocabularyMarker::showVisible() {
+    // Marks of an older text would land on the wrong words; those already shown follow the edits.
+    if (!enabled_ || marksRevision_ != pane_.document()->revision())
+        return;
+    const int first = pane_.cursorForPosition(QPoint(0, 0)).position();
+    const int last =
+        pane_.cursorForPosition(QPoint(pane_.viewport()->width(), pane_.viewport()->height())).position();
+    const auto from = std::lower_bound(marks_.cbegin(), marks_.cend(), first - kMarginChars,
+                                       [](const WordMark& mark, qsizetype at) { return mark.start < at; });
     QTextCharFormat inNotebook;
     inNotebook.setBackground(QColor(255, 236, 140));
     QTextCharFormat unknown;
     unknown.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     unknown.setUnderlineColor(QColor(220, 60, 40));
     QList<QTextEdit::ExtraSelection> selections;
-    selections.reserve(result.marks.size());
     QTextCursor cursor(pane_.document());
-    for (const WordMark& mark : result.marks) {
-        cursor.setPosition(static_cast<int>(mark.start));
-        cursor.setPosition(static_cast<int>(mark.start + mark.length), QTextCursor::KeepAnchor);
-        selections.append({cursor, mark.kind == WordMark::Kind::InNotebook ? inNotebook : unknown});
+    for (auto mark = from; mark != marks_.cend() && mark->start <= last + kMarginChars; ++mark) {
+        cursor.setPosition(static_cast<int>(mark->start));
+        cursor.setPosition(static_cast<int>(mark->start + mark->length), QTextCursor::KeepAnchor);
+        selections.append({cursor, mark->kind == WordMark::Kind::InNotebook ? inNotebook : unknown});
     }
     PaneMarks::of(pane_).setLayer(PaneMarks::Vocabulary, std::move(selections));
-    emit marked(static_cast<int>(result.marks.size()));
 }

@@ -17,11 +17,14 @@ class VocabularyServices;
 
 // "标示生词": colours the words of a pane that are in the notebook and those that no word list knows.
 // The words are judged on a worker thread from a copy of the text, so typing never waits; marks of a
-// text that changed meanwhile are dropped and judged again.
+// text that changed meanwhile are dropped and judged again. Only the marks near the visible part of
+// the pane are handed to it, and again as it scrolls: the editor works out where every mark it holds
+// lies, which for a whole long text would take seconds.
 class VocabularyMarker : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kSettleMs = 300; // after the last key stroke
+    static constexpr int kSettleMs = 300;     // after the last key stroke
+    static constexpr int kMarginChars = 4000; // marked beyond each end of the visible text
 
     VocabularyMarker(QPlainTextEdit& pane, VocabularyServices& services, QObject* parent = nullptr);
     ~VocabularyMarker() override;
@@ -42,6 +45,7 @@ private:
 
     void start();
     void finished();
+    void showVisible();
 
     QPlainTextEdit& pane_;
     VocabularyServices& services_;
@@ -49,7 +53,9 @@ private:
     QTimer settle_;
     QFutureWatcher<Result> watcher_;
     std::shared_ptr<std::atomic_bool> cancel_;
-    int revision_ = -1; // of the text being judged
+    int revision_ = -1;     // of the text being judged
+    QList<WordMark> marks_; // of the whole text, in text order
+    int marksRevision_ = -1;
     bool again_ = false;
     // The head words, read once on the worker; empty pointer until then.
     std::shared_ptr<const QSet<QString>> headwords_;
