@@ -65,7 +65,11 @@ void VocabularyMarker::start() {
     try {
         notebook = services_.notebook(&pane_).words();
     } catch (const UserError& error) {
-        guard::report(error);
+        // Said once: marking runs again after every pause in typing.
+        if (!notebookReported_) {
+            notebookReported_ = true;
+            guard::report(error);
+        }
     }
     watcher_.setFuture(QtConcurrent::run([text = pane_.toPlainText(), notebook, headwords = headwords_,
                                           path = services_.dictionaryPath(), cancel = cancel_]() mutable {

@@ -60,4 +60,5 @@ private:
     // The head words, read once on the worker; empty pointer until then.
     std::shared_ptr<const QSet<QString>> headwords_;
     bool dictionaryReported_ = false;
+    bool notebookReported_ = false;
 };
