@@ -1,5 +1,7 @@
 #include "GlossPopup.h"
 
+#include "core/words/WordForms.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,12 +67,14 @@ void GlossPopup::showGloss(const QString& surface, const std::optional<GlossEntr
                            const QString& message, const QPoint& globalPosition) {
     surface_ = surface;
     entry_ = entry;
-    word->setText(entry ? entry->word : surface);
+    // A run of letters too long to be a word is shown cut short and is not offered for the notebook.
+    const bool tooLong = surface.size() > kMaxWordLength;
+    word->setText(entry ? entry->word : tooLong ? surface.left(kMaxWordLength) + QChar(0x2026) : surface);
     phonetic->setText(entry ? entry->phonetic : QString());
     phonetic->setVisible(entry && !entry->phonetic.isEmpty());
     explanation->setText(entry ? ExplanationText(entry->explanation) : message);
     online->setVisible(!entry);
-    add->setEnabled(true);
+    add->setEnabled(!tooLong);
     add->setText(QStringLiteral("加入生词本"));
     adjustSize();
     // Kept on the screen that holds the word.

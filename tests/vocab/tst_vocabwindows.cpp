@@ -157,6 +157,8 @@ private slots:
         s.pane.setPlainText(QString(10000, u'x'));
         QVERIFY(s.glosses.showAtCaret());
         QVERIFY(s.glosses.popup().explanation->text().contains(u"10000"_s));
+        QVERIFY(s.glosses.popup().word->text().size() < 100);
+        QVERIFY(!s.glosses.popup().add->isEnabled());
     }
 
     void notebookWindow() {
