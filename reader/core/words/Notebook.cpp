@@ -42,15 +42,23 @@ Notebook::Notebook(const QString& path)
     if (!info.exists() && readOnly)
         throw UserError(
             QStringLiteral("无法建立生词本：文件夹不可写入：%1").arg(native(info.absolutePath())));
-    open(readOnly);
-    if (!isUsable()) {
-        close();
-        moveAside();
-        open(false);
-        if (!isUsable()) {
+    // The connection is closed on every way out of here that throws: no destructor will run.
+    const auto openUsable = [this](bool asReadOnly) {
+        open(asReadOnly);
+        try {
+            if (isUsable())
+                return true;
+        } catch (const UserError&) {
             close();
-            throw UserError(QStringLiteral("无法建立生词本：%1").arg(native(path_)));
+            throw;
         }
+        close();
+        return false;
+    };
+    if (!openUsable(readOnly)) {
+        moveAside();
+        if (!openUsable(false))
+            throw UserError(QStringLiteral("无法建立生词本：%1").arg(native(path_)));
     }
     if (readOnly_)
         notice_ = QStringLiteral("生词本文件是只读的，只能查看，不能添加或删除单词：%1").arg(native(path_));
@@ -79,13 +87,21 @@ void Notebook::close() {
 }
 
 // Checks the file and, when it can be written, makes sure the table is there. False for a file that
-// is not a notebook: damaged, or not an SQLite file at all.
+// is not a notebook: damaged, or not an SQLite file at all. Throws UserError when it cannot be read
+// for another reason, such as another program holding it locked: that file is not moved aside.
 bool Notebook::isUsable() {
+    const auto damaged = [this](const QSqlError& error) {
+        const QString code = error.nativeErrorCode();
+        if (code == QLatin1String("11") || code == QLatin1String("26"))
+            return false;
+        throw UserError(QStringLiteral("无法打开生词本（%1）：%2").arg(error.text(), native(path_)));
+    };
     if (!db_.isOpen())
-        return false;
+        return damaged(db_.lastError());
     QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
-        q.value(0).toString() != QLatin1String("ok"))
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
+        return damaged(q.lastError());
+    if (q.value(0).toString() != QLatin1String("ok"))
         return false;
     q.finish();
     if (!readOnly_) {
@@ -99,8 +115,9 @@ bool Notebook::isUsable() {
         };
         for (const QString& statement : statements)
             if (!q.exec(statement))
-                return false;
+                return damaged(q.lastError());
     }
+    // A table of that name without these columns is no notebook of ours.
     return q.exec(QStringLiteral("SELECT %1 FROM words LIMIT 0").arg(kColumns));
 }
 

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -153,6 +155,27 @@ private slots:
         QCOMPARE(readAll(env.path(aside.first())), content); // the old bytes are all still there
         QVERIFY(book.notice().contains(aside.first()));
         QVERIFY(book.add(entry(u"new"_s, u"new"_s, u"New."_s, u"T"_s, u"2026-01-01T00:00:00"_s)));
+    }
+
+    void lockedFileIsLeftAlone() {
+        const QString path = env.path(u"locked.sqlite"_s);
+        {
+            Notebook book(path);
+            fill(book);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"locker"_s);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(u"BEGIN EXCLUSIVE"_s));
+            const QString message = messageOf([&] { Notebook book(path); });
+            QVERIFY2(message.contains(u"无法打开生词本"_s), qPrintable(message));
+            q.exec(u"ROLLBACK"_s);
+        }
+        QSqlDatabase::removeDatabase(u"locker"_s);
+        QVERIFY(QDir(env.programFolder()).entryList({u"locked.sqlite.damaged-*"_s}).isEmpty());
+        QCOMPARE(Notebook(path).entries().size(), 3);
     }
 
     void readOnlyFile() {
