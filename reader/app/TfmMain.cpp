@@ -116,6 +116,7 @@ TfmMain::TfmMain(QStringList arguments, QWidget* parent)
     guard::run([this] { wireLinks(); });
     guard::run([this] { wirePlayback(); });
     guard::run([this] { wireParallel(); });
+    guard::run([this] { wireVocab(); });
     connect(N21, &QAction::triggered, this, &QWidget::close);
 
     FormCreate();

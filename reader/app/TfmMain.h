@@ -209,6 +209,7 @@ private:
     void wireLinks();
     void wirePlayback();
     void wireParallel();
+    void wireVocab();
 
     // Creation steps that belong to the subsystems, in the order creation calls them.
     void firstRunAndAutoRunStep();

@@ -77,6 +77,9 @@ private slots:
         resources.setArticleOpener([&](const QString& title, const QString& address) {
             main.documents->OpenCurrentArticle(title, address);
         });
+        // The list is loaded here; the window's own first load, once online, would refill the lists
+        // while a download below waits, and the rows would no longer be the ones iterated.
+        resources.Timer1->stop();
         resources.LoadArticleList();
         QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(resources.Listfenlei->count() >= 3);

@@ -3,6 +3,7 @@
 
 #include "AlignCommand.h"
 #include "SpeakCommand.h"
+#include "VocabCommand.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,8 @@ Commands:
                                ("-" or no text option: the left text from standard input)
   speak FILE.vbd -o OUT.wav    speak the left text into a wave file (vbd speak --help)
   align FILE.vbd [--json]      the sentences of the left text beside their translations
+  vocab FILE.vbd [--dict PATH] [--json]
+                               the word list of the left text with IPA and Chinese
   --help                       this text (COMMAND --help: the options of one command)
 )";
 
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
         return RunAlignCommand(args, out, err);
     if (command == QLatin1String("speak"))
         return RunSpeakCommand(args, out, err);
+    if (command == QLatin1String("vocab"))
+        return RunVocabCommand(args, out, err);
     err << "vbd: unknown command " << command << "\n" << kUsage;
     return 2;
 }

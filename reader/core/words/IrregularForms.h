@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QStringList>
+#include <QStringView>
+
+// The dictionary forms of an irregular inflected form (went -> go, mice -> mouse, better -> good, well),
+// or an empty list. The form is given in lower case.
+QStringList IrregularBaseForms(QStringView form);

@@ -1,0 +1,79 @@
+#include "VocabularyMarks.h"
+
+#include "WordForms.h"
+#include "WordTokens.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// A word is in the notebook when its dictionary form is (or, for a word without an entry, the word
+// itself), and unknown when no form of it has an entry.
+std::optional<WordMark::Kind> kindOf(const QString& word, const QSet<QString>& headwords,
+                                     const QSet<QString>& notebook) {
+    const QString lower = word.toLower();
+    // Most words of a text are dictionary forms themselves: no forms to work out.
+    if (headwords.contains(lower))
+        return notebook.contains(lower) ? std::optional(WordMark::Kind::InNotebook) : std::nullopt;
+    const auto known = [&](const QString& form) { return headwords.contains(form); };
+    const QString lemma = FindDictionaryForm(word, known);
+    if (notebook.contains(lower) || (!lemma.isEmpty() && notebook.contains(lemma)))
+        return WordMark::Kind::InNotebook;
+    if (!lemma.isEmpty() || (word.contains(u'-') && HasDictionaryForm(word, known)))
+        return std::nullopt;
+    return WordMark::Kind::Unknown;
+}
+
+// A word with a capital where no sentence starts is taken for a name (Beijing, Marie): names are
+// in no word list, and marking them all would bury the words worth learning.
+bool isName(QStringView text, const WordToken& token) {
+    if (!text[token.start].isUpper())
+        return false;
+    for (qsizetype i = token.start - 1; i >= 0; --i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'.' || c == u'!' || c == u'?' || c == u':' || c == u'"' || c == u'\u201C')
+            return false;
+        if (!c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
+                               const QSet<QString>& notebook, const std::atomic_bool* cancel) {
+    QList<WordMark> marks;
+    // A text repeats its words, so each form is judged once. The table's keys are views into the text
+    // and its hash is a plain FNV-1a: a copy and Qt's string hash for every word would cost more than
+    // all the judging.
+    struct Hash {
+        std::size_t operator()(std::u16string_view word) const noexcept {
+            std::uint64_t h = 14695981039346656037ULL;
+            for (const char16_t c : word)
+                h = (h ^ c) * 1099511628211ULL;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::unordered_map<std::u16string_view, std::optional<WordMark::Kind>, Hash> judged;
+    judged.reserve(1 << 14);
+    int sinceCheck = 0;
+    for (const WordToken& token : TokenizeWords(text)) {
+        if (cancel && ++sinceCheck == 4096) {
+            sinceCheck = 0;
+            if (cancel->load(std::memory_order_relaxed))
+                break;
+        }
+        const QStringView word = token.in(text);
+        const std::u16string_view key(word.utf16(), static_cast<std::size_t>(word.size()));
+        auto it = judged.find(key);
+        if (it == judged.end())
+            it = judged.emplace(key, kindOf(word.toString(), headwords, notebook)).first;
+        if (it->second && !(*it->second == WordMark::Kind::Unknown && isName(text, token)))
+            marks.append({token.start, token.length, *it->second});
+    }
+    return marks;
+}

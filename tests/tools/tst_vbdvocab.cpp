@@ -1,0 +1,129 @@
+#include "support/TestEnvironment.h"
+
+#include "core/documents/ReadingDocument.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+void makeDictionary(const QString& path, const QStringList& rows) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fixture"_s);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(u"CREATE TABLE 英语单词 (单词 TEXT NOT NULL COLLATE NOCASE, 音标 TEXT, 解释 TEXT)"_s));
+        QVERIFY(q.prepare(u"INSERT INTO 英语单词 VALUES (?, ?, ?)"_s));
+        for (const QString& row : rows) {
+            const QStringList fields = row.split(u'|');
+            for (int i = 0; i < 3; ++i)
+                q.bindValue(i, fields.value(i));
+            QVERIFY(q.exec());
+        }
+    }
+    QSqlDatabase::removeDatabase(u"fixture"_s);
+}
+
+} // namespace
+
+class VbdVocabTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+
+    Run vbd(const QStringList& args) {
+        QProcess process;
+        process.setWorkingDirectory(env.programFolder());
+        process.start(QStringLiteral(VBD_PROGRAM), args);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+private slots:
+    void initTestCase() {
+        // Found as the reader finds it: in the current folder.
+        makeDictionary(env.path(u"dict.mdb"_s), {u"child|/tʃaɪld/|n. 孩子\\nn. 儿童"_s, u"go|/ɡəʊ/|v. 去"_s,
+                                                 u"the|/ðə/|art. 这"_s, u"play|/pleɪ/|v. 玩"_s});
+        makeDictionary(env.path(u"other.mdb"_s), {u"the|/ði/|定冠词"_s});
+        ReadingDocument document;
+        document.left =
+            u"The children went out. The child goes to play; children played.\nZorbl the 3rd! "_s +
+            QString(10000, u'q');
+        WriteDocumentFile(env.path(u"article.vbd"_s), document);
+    }
+
+    void jsonList() {
+        const Run run = vbd({u"vocab"_s, u"article.vbd"_s, u"--json"_s});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(u"too long"_s), qPrintable(run.err)); // the 10 000 letters
+        const QJsonArray list = QJsonDocument::fromJson(run.out.toUtf8()).array();
+        QStringList lines;
+        for (const QJsonValue& value : list) {
+            const QJsonObject item = value.toObject();
+            QStringList forms;
+            for (const QJsonValue& form : item[u"forms"_s].toArray())
+                forms << form.toString();
+            lines << u"%1 [%2] %3 %4 %5"_s.arg(item[u"lemma"_s].toString(), forms.join(u','))
+                         .arg(item[u"count"_s].toInt())
+                         .arg(item[u"ipa"_s].toString(), item[u"chinese"_s].toString());
+        }
+        QCOMPARE(lines, (QStringList{u"child [children,child] 3 /tʃaɪld/ n. 孩子\nn. 儿童"_s,
+                                     u"go [went,goes] 2 /ɡəʊ/ v. 去"_s,
+                                     u"play [play,played] 2 /pleɪ/ v. 玩"_s, u"the [the] 3 /ðə/ art. 这"_s,
+                                     u"out [out] 1  "_s, u"to [to] 1  "_s, u"zorbl [zorbl] 1  "_s}));
+    }
+
+    void textAndChosenDictionary() {
+        const Run run = vbd({u"vocab"_s, u"article.vbd"_s, u"--dict"_s, env.path(u"other.mdb"_s)});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), u"the\t3\t/ði/\t定冠词\tthe"_s);
+        QCOMPARE(lines.size(), 10); // without entries, the forms stay apart
+    }
+
+    void errors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // on stdout for exit 0, on stderr otherwise
+        QTest::newRow("help") << QStringList{u"vocab"_s, u"--help"_s} << 0 << u"usage: vbd vocab"_s;
+        QTest::newRow("no input") << QStringList{u"vocab"_s} << 1 << u"no input"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"vocab"_s, u"a.vbd"_s, u"--csv"_s} << 1 << u"unknown option --csv"_s;
+        QTest::newRow("--dict without value")
+            << QStringList{u"vocab"_s, u"a.vbd"_s, u"--dict"_s} << 1 << u"needs a value"_s;
+        QTest::newRow("missing document") << QStringList{u"vocab"_s, u"none.vbd"_s} << 1 << u"none.vbd"_s;
+        QTest::newRow("missing dictionary")
+            << QStringList{u"vocab"_s, u"article.vbd"_s, u"--dict"_s, u"no.mdb"_s} << 1
+            << u"找不到词典文件"_s;
+        QTest::newRow("not a dictionary")
+            << QStringList{u"vocab"_s, u"article.vbd"_s, u"--dict"_s, u"article.vbd"_s} << 1
+            << u"不是词典文件"_s;
+    }
+    void errors() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run run = vbd(args);
+        QCOMPARE(run.exitCode, exitCode);
+        const QString& text = exitCode == 0 ? run.out : run.err;
+        QVERIFY2(text.contains(message), qPrintable(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(VbdVocabTest)
+#include "tst_vbdvocab.moc"

@@ -1,0 +1,98 @@
+#include "VocabCommand.h"
+
+#include "core/UserError.h"
+#include "core/documents/ReadingDocument.h"
+#include "core/words/ArticleVocabulary.h"
+#include "core/words/WordGlossary.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: vbd vocab FILE.vbd [--dict PATH] [--json]\n"
+    "Prints the word list of the left text of FILE.vbd: each word's dictionary form, its count,\n"
+    "IPA and Chinese, and the forms that stand in the text; words the dictionary does not know\n"
+    "come last.\n"
+    "--dict   the word database (default: dict.mdb in the current folder, else beside vbd)\n"
+    "--json   a list of {\"lemma\", \"forms\", \"count\", \"ipa\", \"chinese\"}");
+
+struct Options {
+    QString input;
+    QString dictionary;
+    bool json = false;
+    bool help = false;
+};
+
+Options parse(const QStringList& args) {
+    Options options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--dict")) {
+            if (i + 1 >= args.size())
+                throw UserError(arg + QStringLiteral(" needs a value"));
+            options.dictionary = args.at(++i);
+        } else if (arg == QLatin1String("--json"))
+            options.json = true;
+        else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            options.help = true;
+        else if (arg.startsWith(QLatin1Char('-')))
+            throw UserError(QStringLiteral("unknown option ") + arg);
+        else if (!options.input.isEmpty())
+            throw UserError(QStringLiteral("one input at a time"));
+        else
+            options.input = arg;
+    }
+    if (!options.help && options.input.isEmpty())
+        throw UserError(QStringLiteral("no input: give FILE.vbd"));
+    return options;
+}
+
+} // namespace
+
+int RunVocabCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    Options options;
+    try {
+        options = parse(args);
+    } catch (const UserError& error) {
+        err << "vbd vocab: " << error.text() << '\n' << kUsage << Qt::endl;
+        return 1;
+    }
+    if (options.help) {
+        out << kUsage << Qt::endl;
+        return 0;
+    }
+    try {
+        const ReadingDocument document = ReadDocumentFile(options.input);
+        WordGlossary glossary(options.dictionary.isEmpty() ? WordGlossary::locate() : options.dictionary);
+        const ArticleVocabularyResult result =
+            ArticleVocabulary(document.left, [&](const QString& word) { return glossary.lookUp(word); });
+        if (result.tooLong > 0)
+            err << "vbd vocab: left out " << result.tooLong << " run(s) of letters too long to be a word"
+                << Qt::endl;
+        if (options.json) {
+            QJsonArray list;
+            for (const VocabularyItem& item : result.items)
+                list.append(QJsonObject{{QStringLiteral("lemma"), item.lemma},
+                                        {QStringLiteral("forms"), QJsonArray::fromStringList(item.forms)},
+                                        {QStringLiteral("count"), item.count},
+                                        {QStringLiteral("ipa"), item.ipa},
+                                        {QStringLiteral("chinese"), item.chinese}});
+            out << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented));
+        } else {
+            for (const VocabularyItem& item : result.items) {
+                QString chinese = item.chinese;
+                out << item.lemma << '\t' << item.count << '\t' << item.ipa << '\t'
+                    << chinese.replace(QLatin1Char('\n'), QLatin1String(" / ")) << '\t'
+                    << item.forms.join(QLatin1Char(' ')) << '\n';
+            }
+        }
+        out.flush();
+        return 0;
+    } catch (const UserError& error) {
+        err << "vbd vocab: " << error.text() << Qt::endl;
+        return 1;
+    }
+}
