@@ -2,6 +2,7 @@
 #include "VbdCommands.h"
 
 #include "SpeakCommand.h"
+#include "TimelineCommand.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,8 @@ Commands:
                                build a reading document from UTF-8 text files
                                ("-" or no text option: the left text from standard input)
   speak FILE.vbd -o OUT.wav    speak the left text into a wave file (vbd speak --help)
+  timeline FILE.vbd --audio RECORDING [--json]
+                               where each sentence sounds in a recording (vbd timeline --help)
   --help                       this text (COMMAND --help: the options of one command)
 )";
 
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
         return RunEncodeCommand(args, out, err);
     if (command == QLatin1String("speak"))
         return RunSpeakCommand(args, out, err);
+    if (command == QLatin1String("timeline"))
+        return RunTimelineCommand(args, out, err);
     err << "vbd: unknown command " << command << "\n" << kUsage;
     return 2;
 }

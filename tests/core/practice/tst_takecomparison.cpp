@@ -1,5 +1,5 @@
 // The comparison of a take with its model, on espeak-ng renderings and on silence.
-#include "Signals.h"
+#include "ReadAloud.h"
 #include "support/TestEnvironment.h"
 
 #include "core/practice/SpeechAnalysis.h"
@@ -14,13 +14,6 @@ using namespace practice;
 namespace {
 const QString kSentence = QStringLiteral("Would you like to come with us to the station tomorrow morning?");
 
-int VoiceIndex(const QString& language) {
-    const QList<VoiceEntry> voices = espeak_library::voices();
-    for (int i = 0; i < voices.size(); ++i)
-        if (voices[i].language == language)
-            return i;
-    return 0;
-}
 } // namespace
 
 class TestTakeComparison : public QObject {
@@ -37,7 +30,7 @@ private:
 };
 
 void TestTakeComparison::initTestCase() {
-    model_ = Analyse(RenderSpeech(kSentence, VoiceIndex(QStringLiteral("en-us")), 175));
+    model_ = Analyse(RenderSpeech(kSentence, testsignal::VoiceIndex(QStringLiteral("en-us")), 175));
 }
 
 void TestTakeComparison::sameRenderingMatchesItself() {
@@ -51,7 +44,7 @@ void TestTakeComparison::sameRenderingMatchesItself() {
 
 void TestTakeComparison::slowerTakeWithPauseIsMeasuredAsSuch() {
     // Another voice, slower, with a pause of 600 ms in the middle that the model does not have.
-    const int other = VoiceIndex(QStringLiteral("en-gb"));
+    const int other = testsignal::VoiceIndex(QStringLiteral("en-gb"));
     const AudioClip first = RenderSpeech(QStringLiteral("Would you like to come with us"), other, 130);
     const AudioClip second = RenderSpeech(QStringLiteral("to the station tomorrow morning?"), other, 130);
     AudioClip take = first;

@@ -1,0 +1,122 @@
+// Sentences of a recording we did not time ourselves: another voice at another rate, with pauses of
+// uneven length between the sentences, found by alignment with our own rendering.
+#include "ReadAloud.h"
+#include "Signals.h"
+#include "support/TestEnvironment.h"
+
+#include "core/align/SentenceSplitter.h"
+#include "core/practice/Frames.h"
+#include "core/practice/RecordingAlignment.h"
+#include "core/practice/SpeechRendering.h"
+#include "core/practice/VoiceActivity.h"
+#include "core/speech/SynthesisWorker.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace practice;
+
+namespace {
+
+const QString kText = QStringLiteral(
+    "The old bridge over the river was built more than two hundred years ago. Every morning, farmers "
+    "crossed it with baskets of fruit and vegetables for the market. Children liked to stand in the "
+    "middle and watch the boats pass below.\n\nOne winter the water rose higher than anyone could "
+    "remember. People worried that the bridge would not survive the flood. But the stones held, and "
+    "when spring came, the town held a small festival to thank the builders. Today tourists take "
+    "photographs there. Have you ever seen it? It is worth a visit.");
+
+} // namespace
+
+class TestRecordingAlignment : public QObject {
+    Q_OBJECT
+private slots:
+    void sentenceStartsOfAnotherReading_data();
+    void sentenceStartsOfAnotherReading();
+    void alignmentIsCachedPerRecording();
+    void timelineJsonRoundTrips();
+
+private:
+    TestEnvironment env_;
+};
+
+void TestRecordingAlignment::sentenceStartsOfAnotherReading_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("wordsPerMinute");
+    QTest::addColumn<std::vector<int>>("pausesMs");
+    QTest::addRow("british, slower, long and short pauses")
+        << QStringLiteral("en-gb") << 125 << std::vector<int>{400, 1500, 200, 900, 300, 2000, 600};
+    QTest::addRow("caribbean, faster, short pauses")
+        << QStringLiteral("en-029") << 200 << std::vector<int>{100, 350, 150, 700, 250};
+    QTest::addRow("scottish, much slower")
+        << QStringLiteral("en-gb-scotland") << 100 << std::vector<int>{1200, 250, 800, 1600};
+}
+
+void TestRecordingAlignment::sentenceStartsOfAnotherReading() {
+    QFETCH(QString, language);
+    QFETCH(int, wordsPerMinute);
+    QFETCH(std::vector<int>, pausesMs);
+    const testsignal::Reading reading = testsignal::ReadAloud(kText, language, wordsPerMinute, pausesMs);
+    const RecordingTimeline timeline = AlignRecording(kText, reading.audio);
+    QCOMPARE(timeline.sentences.size(), qsizetype(reading.onsetsMs.size()));
+    int within = 0;
+    QStringList errors;
+    for (qsizetype i = 0; i < timeline.sentences.size(); ++i) {
+        const double error = timeline.sentences[i].beginMs - reading.onsetsMs[size_t(i)];
+        within += std::abs(error) <= 150;
+        errors.append(QString::number(std::lround(error)));
+        QVERIFY(timeline.sentences[i].endMs >= timeline.sentences[i].beginMs);
+    }
+    qInfo("errors in ms: %s", qPrintable(errors.join(u' ')));
+    QVERIFY2(within * 100 >= 95 * int(timeline.sentences.size()), qPrintable(errors.join(u' ')));
+}
+
+void TestRecordingAlignment::alignmentIsCachedPerRecording() {
+    const QString text = QStringLiteral("Good morning. How are you today? I am fine, thank you.");
+    const testsignal::Reading reading = testsignal::ReadAloud(text, QStringLiteral("en-gb"), 150, {300, 800});
+    const QByteArray bytes = WaveFileBytes(reading.audio);
+    const QString folder = env_.path(QStringLiteral("cache"));
+    const RecordingTimeline first = CachedRecordingTimeline(text, bytes, folder);
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(first.sentences.size(), 3);
+
+    // A planted entry is what the next call returns: the cache is read, not recomputed.
+    QFile entry(QDir(folder).filePath(entries[0]));
+    RecordingTimeline planted = first;
+    planted.sentences[1].beginMs = 4242;
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write(TimelineJson(text, planted));
+    entry.close();
+    QCOMPARE(CachedRecordingTimeline(text, bytes, folder).sentences[1].beginMs, 4242.0);
+
+    // A damaged entry is aligned again and replaced; another recording gets its own entry.
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("{\"sentences\": [{\"start\": 9999");
+    entry.close();
+    // (espeak-ng renders a text a few samples differently each time, so only nearly the same.)
+    QVERIFY(std::abs(CachedRecordingTimeline(text, bytes, folder).sentences[1].beginMs -
+                     first.sentences[1].beginMs) < 100);
+    AudioClip other = reading.audio;
+    other.samples.push_back(0.5f);
+    CachedRecordingTimeline(text, WaveFileBytes(other), folder);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+void TestRecordingAlignment::timelineJsonRoundTrips() {
+    const QString text = QStringLiteral("Hi there. Bye.");
+    const RecordingTimeline timeline{{{{0, 2}, 10, 200}}, {{{0, 9}, 10, 700}, {{10, 4}, 900, 1300}}};
+    const QByteArray json = TimelineJson(text, timeline);
+    QVERIFY(json.contains("\"text\": \"Bye.\""));
+    QVERIFY(json.contains("\"begin_ms\": 900"));
+    const auto back = TimelineFromJson(text, json);
+    QVERIFY(back);
+    QCOMPARE(back->sentences.size(), 2);
+    QCOMPARE(back->sentences[1].span, (TextSpan{10, 4}));
+    QCOMPARE(back->words[0].endMs, 200.0);
+    // Spans past the end of the text are refused.
+    QVERIFY(!TimelineFromJson(QStringLiteral("Hi"), json));
+}
+
+QTEST_GUILESS_MAIN(TestRecordingAlignment)
+#include "tst_recordingalignment.moc"
