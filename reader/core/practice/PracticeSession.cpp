@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-PracticeSession::PracticeSession(PracticeDriver& driver, int sentenceCount, QObject* parent)
-    : QObject(parent), driver_(driver), count_(std::max(0, sentenceCount)) {}
+PracticeSession::PracticeSession(PracticeDriver& driver, int sentenceCount)
+    : driver_(driver), count_(std::max(0, sentenceCount)) {}
 
 void PracticeSession::begin(Step step) {
     step_ = step;
@@ -28,7 +28,7 @@ void PracticeSession::begin(Step step) {
         step_ = Step::Idle;
         automatic_ = false;
     }
-    emit changed();
+    changed();
 }
 
 // A command of the learner silences what was going on and ends the automatic run.
@@ -85,7 +85,7 @@ void PracticeSession::goTo(int sentence) {
         return;
     manual();
     sentence_ = std::clamp(sentence, 0, count_ - 1);
-    emit changed();
+    changed();
 }
 
 void PracticeSession::setAutomatic(bool on) {
@@ -96,13 +96,13 @@ void PracticeSession::setAutomatic(bool on) {
         automatic_ = true;
         begin(Step::Model);
     } else {
-        emit changed();
+        changed();
     }
 }
 
 void PracticeSession::stop() {
     manual();
-    emit changed();
+    changed();
 }
 
 void PracticeSession::stepEnded() {
@@ -130,5 +130,5 @@ void PracticeSession::stepEnded() {
         break;
     }
     step_ = Step::Idle;
-    emit changed();
+    changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <functional>
 
 // What the practice session asks of the sound side. Each step that starts successfully ends with
 // one call of PracticeSession::stepEnded(), unless stopSound() cancels it first.
@@ -19,12 +19,14 @@ public:
 
 // Shadowing, sentence by sentence: hear the model, record a take, hear both. In automatic mode
 // each step starts the next, and each sentence the next, until the last sentence has been compared.
-class PracticeSession : public QObject {
-    Q_OBJECT
+class PracticeSession {
 public:
     enum class Step { Idle, Model, Recording, Take, CompareModel, CompareTake };
 
-    PracticeSession(PracticeDriver& driver, int sentenceCount, QObject* parent = nullptr);
+    PracticeSession(PracticeDriver& driver, int sentenceCount);
+
+    // Called after every change of the sentence, the step or the automatic mode.
+    void onChanged(std::function<void()> handler) { changed_ = std::move(handler); }
 
     int sentence() const { return sentence_; }
     int sentenceCount() const { return count_; }
@@ -45,10 +47,11 @@ public:
 
     void stepEnded();
 
-signals:
-    void changed();
-
 private:
+    void changed() {
+        if (changed_)
+            changed_();
+    }
     void begin(Step step);
     void manual();
 
@@ -57,4 +60,5 @@ private:
     int sentence_ = 0;
     Step step_ = Step::Idle;
     bool automatic_ = false;
+    std::function<void()> changed_;
 };

@@ -73,7 +73,8 @@ void TestPracticeSession::automaticRunsEverySentenceInTurn() {
 void TestPracticeSession::manualCommandsStopWhatRuns() {
     ScriptedDriver driver;
     PracticeSession session(driver, 3);
-    QSignalSpy changed(&session, &PracticeSession::changed);
+    int changed = 0;
+    session.onChanged([&changed] { ++changed; });
     session.record();
     QCOMPARE(session.step(), PracticeSession::Step::Recording);
     session.record(); // the second press ends the recording, which then ends its step
@@ -96,7 +97,7 @@ void TestPracticeSession::manualCommandsStopWhatRuns() {
     QCOMPARE(session.step(), PracticeSession::Step::CompareTake);
     session.stepEnded();
     QCOMPARE(session.step(), PracticeSession::Step::Idle);
-    QVERIFY(changed.count() > 5);
+    QVERIFY(changed > 5);
 
     ScriptedDriver none;
     PracticeSession empty(none, 0);
