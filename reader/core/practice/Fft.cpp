@@ -19,17 +19,29 @@ void Fft(std::vector<std::complex<float>>& values) {
         if (i < j)
             std::swap(values[i], values[j]);
     }
+    // Twiddles of the largest stage, in double for precision, kept per thread for the last size.
+    thread_local std::vector<std::complex<float>> twiddles;
+    if (twiddles.size() != n / 2) {
+        twiddles.resize(n / 2);
+        for (size_t k = 0; k < n / 2; ++k) {
+            const double angle = -2.0 * std::numbers::pi * double(k) / double(n);
+            twiddles[k] = {float(std::cos(angle)), float(std::sin(angle))};
+        }
+    }
+    const std::complex<float>* w = twiddles.data();
+    std::complex<float>* v = values.data();
     for (size_t length = 2; length <= n; length <<= 1) {
-        const double angle = -2.0 * std::numbers::pi / double(length);
-        for (size_t k = 0; k < length / 2; ++k) {
-            // Twiddles in double so that long transforms keep their precision.
-            const std::complex<float> w(float(std::cos(angle * double(k))),
-                                        float(std::sin(angle * double(k))));
-            for (size_t start = 0; start < n; start += length) {
-                const std::complex<float> even = values[start + k];
-                const std::complex<float> odd = values[start + k + length / 2] * w;
-                values[start + k] = even + odd;
-                values[start + k + length / 2] = even - odd;
+        const size_t stride = n / length;
+        for (size_t start = 0; start < n; start += length) {
+            for (size_t k = 0; k < length / 2; ++k) {
+                // Spelled out: std::complex's operator* takes a slow path for infinities.
+                const std::complex<float> t = w[k * stride];
+                const std::complex<float> x = v[start + k + length / 2];
+                const std::complex<float> odd(x.real() * t.real() - x.imag() * t.imag(),
+                                              x.real() * t.imag() + x.imag() * t.real());
+                const std::complex<float> even = v[start + k];
+                v[start + k] = even + odd;
+                v[start + k + length / 2] = even - odd;
             }
         }
     }
