@@ -17,13 +17,15 @@ private slots:
     void menuOpensPracticeOnTheCurrentText() {
         const auto dialogs = ScriptedDialogs::install();
         TfmMain w{QStringList()};
-        const QList<QAction*> items = w.menuFollow->actions();
-        QCOMPARE(items.size(), 1);
-        QCOMPARE(items[0]->text(), QStringLiteral("跟读练习"));
+        QAction* open = nullptr;
+        for (QAction* action : w.menuFollow->actions())
+            if (action->text() == QStringLiteral("跟读练习"))
+                open = action;
+        QVERIFY(open);
 
         w.MemMain->setPlainText(QStringLiteral("First one. Second one."));
         w.Memo2->setPlainText(QStringLiteral("第一句。第二句。"));
-        items[0]->trigger();
+        open->trigger();
         auto* window = w.findChild<PracticeWindow*>();
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->lblPosition->text(), QStringLiteral("第 1 句，共 2 句"));
@@ -31,7 +33,7 @@ private slots:
 
         // Opened again, it practises the edited text in a new window.
         w.MemMain->setPlainText(QStringLiteral("Only this."));
-        items[0]->trigger();
+        open->trigger();
         QTRY_COMPARE(w.findChildren<PracticeWindow*>().size(), 1);
         QCOMPARE(w.findChild<PracticeWindow*>()->lblSentence->text(), QStringLiteral("Only this."));
     }

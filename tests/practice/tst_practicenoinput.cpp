@@ -20,6 +20,8 @@ const bool kNoServer = [] {
 
 class TestPracticeNoInput : public QObject {
     Q_OBJECT
+    TestEnvironment env; // takes go to its data folder
+
 private slots:
     void recordingExplainsAndTheRestWorks() {
         const auto dialogs = ScriptedDialogs::install();
@@ -37,16 +39,15 @@ private slots:
         QCOMPARE(window.lblSentence->text(), QStringLiteral("Two."));
         QCOMPARE(window.lblTranslation->text(), QStringLiteral("二。"));
         window.spnSpeed->setValue(0.7);
-        QVERIFY(window.lblMeasures->text().startsWith(QStringLiteral("录音后")));
+        QVERIFY2(window.lblMeasures->text().startsWith(QStringLiteral("录音后")),
+                 qPrintable(window.lblMeasures->text()));
         // Takes kept earlier are still listed and exported.
         AudioClip tone{std::vector<float>(8000, 0.1f), 16000};
         window.takes().save(1, tone);
         PracticeWindow again(
             PracticeDocument{QStringLiteral("One. Two."), QStringLiteral("一。二。"), QString(), 0});
         QCOMPARE(again.lstTakes->count(), 1);
-        const QString exported =
-            QDir(QDir::tempPath())
-                .filePath(QStringLiteral("practice-noinput-%1.wav").arg(QCoreApplication::applicationPid()));
+        const QString exported = env.path(QStringLiteral("export.wav"));
         dialogs->answerFile(exported);
         again.btnExport->click();
         QVERIFY(QFile::exists(exported));

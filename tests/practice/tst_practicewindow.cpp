@@ -64,6 +64,7 @@ private slots:
     void takesArePlayedDeletedAndExported();
 
 private:
+    TestEnvironment env_; // takes go to its data folder
     std::shared_ptr<ScriptedDialogs> dialogs_;
 };
 
@@ -180,9 +181,7 @@ void TestPracticeWindow::takesArePlayedDeletedAndExported() {
     Press(again.btnPlayTake);
     QTRY_VERIFY_WITH_TIMEOUT(!again.player().isPlaying(), kTimeout);
 
-    const QString exported =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("practice-export-%1.wav").arg(QCoreApplication::applicationPid()));
+    const QString exported = env_.path(QStringLiteral("export.wav"));
     dialogs_->answerFile(exported);
     Press(again.btnExport);
     const AudioClip all = ReadWaveFile(exported);
