@@ -27,6 +27,8 @@ AudioClip AudioClip::slice(double beginMs, double endMs) const {
 }
 
 AudioClip Resampled(const AudioClip& clip, int rate) {
+    if (clip.sampleRate <= 0 || rate <= 0)
+        throw UserError(QStringLiteral("无法转换采样率：%1 Hz 到 %2 Hz。").arg(clip.sampleRate).arg(rate));
     if (clip.sampleRate == rate || clip.samples.empty())
         return {clip.samples, rate};
     const size_t capacity = size_t(std::ceil(clip.samples.size() * double(rate) / clip.sampleRate)) + 16;
@@ -97,6 +99,9 @@ AudioClip ReadWaveBytes(const QByteArray& bytes) {
     const int bits = pcm.bitsPerSample;
     const int channels = std::max<int>(1, pcm.channels);
     const int width = (bits + 7) / 8;
+    // A rate this far outside what sound cards use is a damaged header.
+    if (pcm.samplesPerSec < 1000 || pcm.samplesPerSec > 384000)
+        throw UserError(QStringLiteral("声音文件的采样率 %1 Hz 无效。").arg(pcm.samplesPerSec));
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         throw UserError(QStringLiteral("不支持每个采样 %1 位的声音文件。").arg(bits));
     const qsizetype frames = data.size() / (width * channels);

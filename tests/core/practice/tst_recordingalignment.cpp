@@ -4,8 +4,10 @@
 #include "Signals.h"
 #include "support/TestEnvironment.h"
 
+#include "core/UserError.h"
 #include "core/align/SentenceSplitter.h"
 #include "core/practice/Frames.h"
+#include "core/practice/PracticeMaterial.h"
 #include "core/practice/RecordingAlignment.h"
 #include "core/practice/SpeechRendering.h"
 #include "core/practice/VoiceActivity.h"
@@ -35,6 +37,7 @@ private slots:
     void sentenceStartsOfAnotherReading();
     void alignmentIsCachedPerRecording();
     void timelineJsonRoundTrips();
+    void practiceModelsComeFromTheRecording();
 
 private:
     TestEnvironment env_;
@@ -116,6 +119,34 @@ void TestRecordingAlignment::timelineJsonRoundTrips() {
     QCOMPARE(back->words[0].endMs, 200.0);
     // Spans past the end of the text are refused.
     QVERIFY(!TimelineFromJson(QStringLiteral("Hi"), json));
+}
+
+void TestRecordingAlignment::practiceModelsComeFromTheRecording() {
+    const QString left = QStringLiteral("Good morning. How are you today? I am fine, thank you.");
+    const QString right = QStringLiteral("早上好。你今天好吗？我很好，谢谢。");
+    PracticeMaterial material(left, right);
+    QCOMPARE(material.count(), 3);
+    QCOMPARE(material.sentence(1).translation, QStringLiteral("你今天好吗？"));
+    // Without a recording the voice speaks the sentence, more slowly at a lower speed.
+    const double voiced = material.model(1, 1.0).durationMs();
+    QVERIFY(material.model(1, 0.5).durationMs() > voiced * 1.5);
+    QVERIFY_THROWS_EXCEPTION(UserError, material.setRecording(env_.path(QStringLiteral("none.wav"))));
+    QVERIFY(!material.hasRecording());
+
+    const testsignal::Reading reading =
+        testsignal::ReadAloud(left, QStringLiteral("en-gb"), 130, {600, 1100});
+    const QString file = env_.path(QStringLiteral("reading.wav"));
+    WriteWaveFile(reading.audio, file);
+    material.setRecording(file);
+    QVERIFY(material.hasRecording());
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(material.sentence(i).recorded);
+        QVERIFY(std::abs(material.sentence(i).recorded->beginMs - reading.onsetsMs[size_t(i)]) <= 150);
+    }
+    // The model is the recording's stretch of that sentence, slowed without changing its pitch.
+    const TimedSpan second = *material.sentence(1).recorded;
+    QVERIFY(std::abs(material.model(1, 1.0).durationMs() - (second.endMs - second.beginMs)) < 2);
+    QVERIFY(std::abs(material.model(1, 0.5).durationMs() - 2 * (second.endMs - second.beginMs)) < 4);
 }
 
 QTEST_GUILESS_MAIN(TestRecordingAlignment)

@@ -255,6 +255,10 @@ void TestSpeechAnalysis::waveFilesRoundTripAndMixDown() {
     QVERIFY(std::all_of(mixed.samples.begin(), mixed.samples.end(), [](float s) { return s == 0; }));
 
     QVERIFY_THROWS_EXCEPTION(UserError, ReadWaveFile(env_.path(QStringLiteral("missing.wav"))));
+    // A damaged header with no sample rate is refused, not divided by.
+    stereo.replace(20, 16, audio::WaveFormat::pcm(0, 8, 2).toBytes());
+    QVERIFY_THROWS_EXCEPTION(UserError, ReadWaveBytes(stereo));
+    QVERIFY_THROWS_EXCEPTION(UserError, Resampled(AudioClip{{0.0f}, 0}, kAnalysisRate));
 }
 
 QTEST_GUILESS_MAIN(TestSpeechAnalysis)
