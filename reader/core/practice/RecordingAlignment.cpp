@@ -155,7 +155,10 @@ std::vector<double> MapOnsets(const AudioClip& rendering, const std::vector<doub
 
 RecordingTimeline AlignRecording(const QString& text, const AudioClip& recording) {
     const SentenceRendering rendering = RenderSentences(text, kRenderingVoice, kRenderingWordsPerMinute);
-    const std::vector<double> begins = MapOnsets(rendering.audio, rendering.onsetsMs, recording);
+    std::vector<double> begins = MapOnsets(rendering.audio, rendering.onsetsMs, recording);
+    // Sentences follow one another in the recording as in the text.
+    for (size_t i = 1; i < begins.size(); ++i)
+        begins[i] = std::max(begins[i], begins[i - 1]);
     const FrameRun speech =
         SpeechSpan(VoiceActivity(FrameEnergyDb(Resampled(recording, kAnalysisRate).samples)));
     RecordingTimeline timeline;
