@@ -63,28 +63,51 @@ FeatureMatrix Features(const AudioClip& prepared) {
     return features;
 }
 
-QJsonArray SpansJson(const QString& text, const QList<TimedSpan>& spans) {
+// Counts of Unicode characters before each UTF-16 position of the text: the JSON counts
+// characters, as the other timelines of the suite do, and a character outside the basic plane
+// takes two positions in a QString.
+std::vector<qsizetype> CharacterCounts(const QString& text) {
+    std::vector<qsizetype> counts(size_t(text.size()) + 1, 0);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool secondHalf = text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate();
+        counts[size_t(i) + 1] = counts[size_t(i)] + (secondHalf ? 0 : 1);
+    }
+    return counts;
+}
+
+QJsonArray SpansJson(const QString& text, const std::vector<qsizetype>& counts,
+                     const QList<TimedSpan>& spans) {
     QJsonArray array;
-    for (const TimedSpan& s : spans)
+    for (const TimedSpan& s : spans) {
+        const qsizetype start = counts[size_t(s.span.start)];
         array.append(QJsonObject{{QStringLiteral("text"), text.mid(s.span.start, s.span.length)},
-                                 {QStringLiteral("start"), s.span.start},
-                                 {QStringLiteral("length"), s.span.length},
+                                 {QStringLiteral("start"), start},
+                                 {QStringLiteral("length"), counts[size_t(s.span.end())] - start},
                                  {QStringLiteral("begin_ms"), std::round(s.beginMs)},
                                  {QStringLiteral("end_ms"), std::round(s.endMs)}});
+    }
     return array;
 }
 
-std::optional<QList<TimedSpan>> SpansFromJson(const QString& text, const QJsonValue& value) {
+std::optional<QList<TimedSpan>> SpansFromJson(const std::vector<qsizetype>& counts, const QJsonValue& value) {
     if (!value.isArray())
         return std::nullopt;
+    // From a count of characters back to the UTF-16 position where that character begins.
+    const auto position = [&counts](double characters) -> std::optional<qsizetype> {
+        if (!(characters >= 0) || characters > double(counts.back()))
+            return std::nullopt;
+        const auto at = std::lower_bound(counts.begin(), counts.end(), qsizetype(characters));
+        return qsizetype(at - counts.begin());
+    };
     QList<TimedSpan> spans;
     for (const QJsonValue& entry : value.toArray()) {
         const QJsonObject o = entry.toObject();
-        const auto start = qsizetype(o.value(QStringLiteral("start")).toDouble(-1));
-        const auto length = qsizetype(o.value(QStringLiteral("length")).toDouble(-1));
-        if (start < 0 || length < 0 || start + length > text.size())
+        const double start = o.value(QStringLiteral("start")).toDouble(-1);
+        const auto from = position(start);
+        const auto to = position(start + o.value(QStringLiteral("length")).toDouble(-1));
+        if (!from || !to || *to < *from)
             return std::nullopt;
-        spans.append({{start, length},
+        spans.append({{*from, *to - *from},
                       o.value(QStringLiteral("begin_ms")).toDouble(),
                       o.value(QStringLiteral("end_ms")).toDouble()});
     }
@@ -172,15 +195,18 @@ RecordingTimeline AlignRecording(const QString& text, const AudioClip& recording
 }
 
 QByteArray TimelineJson(const QString& text, const RecordingTimeline& timeline) {
-    return QJsonDocument(QJsonObject{{QStringLiteral("words"), SpansJson(text, timeline.words)},
-                                     {QStringLiteral("sentences"), SpansJson(text, timeline.sentences)}})
+    const std::vector<qsizetype> counts = CharacterCounts(text);
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("words"), SpansJson(text, counts, timeline.words)},
+                           {QStringLiteral("sentences"), SpansJson(text, counts, timeline.sentences)}})
         .toJson(QJsonDocument::Indented);
 }
 
 std::optional<RecordingTimeline> TimelineFromJson(const QString& text, const QByteArray& json) {
     const QJsonObject o = QJsonDocument::fromJson(json).object();
-    const auto words = SpansFromJson(text, o.value(QStringLiteral("words")));
-    const auto sentences = SpansFromJson(text, o.value(QStringLiteral("sentences")));
+    const std::vector<qsizetype> counts = CharacterCounts(text);
+    const auto words = SpansFromJson(counts, o.value(QStringLiteral("words")));
+    const auto sentences = SpansFromJson(counts, o.value(QStringLiteral("sentences")));
     if (!words || !sentences)
         return std::nullopt;
     return RecordingTimeline{*words, *sentences};

@@ -119,6 +119,15 @@ void TestRecordingAlignment::timelineJsonRoundTrips() {
     QCOMPARE(back->words[0].endMs, 200.0);
     // Spans past the end of the text are refused.
     QVERIFY(!TimelineFromJson(QStringLiteral("Hi"), json));
+
+    // Positions count characters: one outside the basic plane is one, though a QString holds it in two.
+    const QString wide = QStringLiteral("\U0001F600 Smile. Bye.");
+    const RecordingTimeline smiles{{}, {{{0, 9}, 0, 500}, {{10, 4}, 600, 900}}};
+    const QByteArray wideJson = TimelineJson(wide, smiles);
+    QVERIFY(wideJson.contains("\"start\": 9"));
+    QVERIFY(wideJson.contains("\"length\": 8"));
+    QCOMPARE(TimelineFromJson(wide, wideJson)->sentences[1].span, (TextSpan{10, 4}));
+    QCOMPARE(TimelineFromJson(wide, wideJson)->sentences[0].span, (TextSpan{0, 9}));
 }
 
 void TestRecordingAlignment::practiceModelsComeFromTheRecording() {
