@@ -117,6 +117,7 @@ TfmMain::TfmMain(QStringList arguments, QWidget* parent)
     guard::run([this] { wirePlayback(); });
     guard::run([this] { wireParallel(); });
     guard::run([this] { wireVocab(); });
+    guard::run([this] { wirePractice(); });
     connect(N21, &QAction::triggered, this, &QWidget::close);
 
     FormCreate();

@@ -210,6 +210,7 @@ private:
     void wirePlayback();
     void wireParallel();
     void wireVocab();
+    void wirePractice();
 
     // Creation steps that belong to the subsystems, in the order creation calls them.
     void firstRunAndAutoRunStep();

@@ -4,6 +4,7 @@
 #include "AlignCommand.h"
 #include "SpeakCommand.h"
 #include "VocabCommand.h"
+#include "TimelineCommand.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +25,8 @@ Commands:
   align FILE.vbd [--json]      the sentences of the left text beside their translations
   vocab FILE.vbd [--dict PATH] [--json]
                                the word list of the left text with IPA and Chinese
+  timeline FILE.vbd --audio RECORDING [--json]
+                               where each sentence sounds in a recording (vbd timeline --help)
   --help                       this text (COMMAND --help: the options of one command)
 )";
 
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
         return RunSpeakCommand(args, out, err);
     if (command == QLatin1String("vocab"))
         return RunVocabCommand(args, out, err);
+    if (command == QLatin1String("timeline"))
+        return RunTimelineCommand(args, out, err);
     err << "vbd: unknown command " << command << "\n" << kUsage;
     return 2;
 }

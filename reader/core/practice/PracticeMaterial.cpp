@@ -1,0 +1,69 @@
+#include "PracticeMaterial.h"
+
+#include "SpeechRendering.h"
+#include "TimeStretch.h"
+#include "core/UserError.h"
+#include "core/align/ParallelAligner.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace practice {
+
+PracticeMaterial::PracticeMaterial(const QString& left, const QString& right) : left_(left) {
+    const ParallelAlignment alignment = ParallelAligner::align(left, right);
+    for (qsizetype i = 0; i < alignment.leftSentences.size(); ++i) {
+        const TextSpan span = alignment.leftSentences[i];
+        PracticeSentence sentence{span, left.mid(span.start, span.length), {}, {}};
+        const qsizetype bead = i < alignment.leftBeadOf.size() ? alignment.leftBeadOf[i] : -1;
+        if (bead >= 0 && bead < alignment.beads.size()) {
+            const TextSpan other = alignment.beads[bead].right;
+            sentence.translation = right.mid(other.start, other.length);
+        }
+        sentences_.append(sentence);
+    }
+}
+
+void PracticeMaterial::setVoice(int voice, int wordsPerMinute) {
+    if (voice == voice_ && wordsPerMinute == wordsPerMinute_)
+        return;
+    voice_ = voice;
+    wordsPerMinute_ = wordsPerMinute;
+    if (!recording_)
+        models_.clear();
+}
+
+void PracticeMaterial::setRecording(const QString& waveFile) {
+    QFile file(waveFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UserError(QStringLiteral("无法打开录音文件 %1：%2").arg(waveFile, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const RecordingTimeline timeline = CachedRecordingTimeline(left_, bytes, AlignmentCacheFolder());
+    recording_ = ReadWaveBytes(bytes);
+    for (PracticeSentence& sentence : sentences_) {
+        sentence.recorded.reset();
+        for (const TimedSpan& timed : timeline.sentences)
+            if (timed.span == sentence.span)
+                sentence.recorded = timed;
+    }
+    models_.clear();
+}
+
+AudioClip PracticeMaterial::model(int index, double speed) {
+    speed = std::clamp(speed, 0.5, 1.0);
+    const std::pair key{index, int(std::lround(speed * 100))};
+    if (const auto found = models_.find(key); found != models_.end())
+        return found->second;
+    const PracticeSentence& s = sentences_.at(index);
+    AudioClip clip;
+    if (recording_ && s.recorded)
+        clip = TimeStretch(recording_->slice(s.recorded->beginMs, s.recorded->endMs), speed);
+    else
+        clip = RenderSpeech(s.text, voice_, int(std::lround(wordsPerMinute_ * speed)));
+    models_[key] = clip;
+    return clip;
+}
+
+} // namespace practice

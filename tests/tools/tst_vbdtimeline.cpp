@@ -1,0 +1,122 @@
+// "vbd timeline" through the built program, on a reading we did not time ourselves.
+#include "core/practice/ReadAloud.h"
+#include "support/TestEnvironment.h"
+
+#include "core/documents/ReadingDocument.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+const QString kText = QStringLiteral(
+    "Maria opened the window and looked at the sky.\r\nIt was going to rain again! She sighed, took her "
+    "umbrella, and left for work.\r\n\r\nOn the bus, a boy was reading a book about whales. \"Did you know "
+    "they sing?\" he asked her. She smiled and said she did not.");
+
+} // namespace
+
+class TestVbdTimeline : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+
+    Run vbd(const QStringList& args) {
+        QProcess process;
+        process.setWorkingDirectory(env.programFolder());
+        process.start(QStringLiteral(VBD_PROGRAM), args);
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), process.readAllStandardOutput(),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+private slots:
+    void sentencesOfARecording();
+    void usageAndBadInput();
+};
+
+void TestVbdTimeline::sentencesOfARecording() {
+    ReadingDocument document;
+    document.left = kText;
+    const QString vbdFile = env.path(QStringLiteral("story.vbd"));
+    WriteDocumentFile(vbdFile, document);
+    const QString pane = QString(kText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const testsignal::Reading reading =
+        testsignal::ReadAloud(pane, QStringLiteral("en-gb"), 130, {700, 250, 1300, 450});
+    const QString wave = env.path(QStringLiteral("story.wav"));
+    practice::WriteWaveFile(reading.audio, wave);
+
+    const Run run =
+        vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), wave, QStringLiteral("--json")});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject timeline = QJsonDocument::fromJson(run.out).object();
+    QVERIFY(timeline.value(QStringLiteral("words")).isArray());
+    const QJsonArray sentences = timeline.value(QStringLiteral("sentences")).toArray();
+    QCOMPARE(sentences.size(), qsizetype(reading.onsetsMs.size()));
+    int within = 0;
+    for (qsizetype i = 0; i < sentences.size(); ++i) {
+        const QJsonObject s = sentences[i].toObject();
+        const auto start = s.value(QStringLiteral("start")).toInteger();
+        const auto length = s.value(QStringLiteral("length")).toInteger();
+        // Positions count the pane's characters, where a line break is one.
+        QCOMPARE(s.value(QStringLiteral("text")).toString(), pane.mid(start, length));
+        QVERIFY(s.value(QStringLiteral("end_ms")).toDouble() >=
+                s.value(QStringLiteral("begin_ms")).toDouble());
+        within +=
+            std::abs(s.value(QStringLiteral("begin_ms")).toDouble() - reading.onsetsMs[size_t(i)]) <= 150;
+    }
+    QVERIFY2(within * 100 >= 95 * int(sentences.size()), qPrintable(QString::fromUtf8(run.out)));
+    QCOMPARE(sentences[4].toObject().value(QStringLiteral("text")).toString(),
+             QStringLiteral("\"Did you know they sing?\" he asked her."));
+
+    // The second run reads the cached alignment and prints the same; the plain form is one line each.
+    QCOMPARE(
+        vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), wave, QStringLiteral("--json")})
+            .out,
+        run.out);
+    const Run plain = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), wave});
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(plain.out.count('\n'), sentences.size());
+}
+
+void TestVbdTimeline::usageAndBadInput() {
+    const Run help = vbd({QStringLiteral("timeline"), QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.startsWith("usage: vbd timeline"));
+
+    const QString vbdFile = env.path(QStringLiteral("short.vbd"));
+    ReadingDocument document;
+    document.left = QStringLiteral("Hello there.");
+    WriteDocumentFile(vbdFile, document);
+    const Run noAudio = vbd({QStringLiteral("timeline"), vbdFile});
+    QCOMPARE(noAudio.exitCode, 1);
+    QVERIFY(noAudio.err.contains(QStringLiteral("--audio")) &&
+            noAudio.err.contains(QStringLiteral("usage:")));
+
+    const QString notWave = env.path(QStringLiteral("not.wav"));
+    QFile file(notWave);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is no wave file");
+    file.close();
+    const Run bad = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), notWave});
+    QCOMPARE(bad.exitCode, 1);
+    QVERIFY2(bad.err.contains(QStringLiteral("Invalid file format.")), qPrintable(bad.err));
+    QVERIFY(bad.out.isEmpty());
+
+    const Run missing = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"),
+                             env.path(QStringLiteral("none.wav"))});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.err.startsWith(QStringLiteral("vbd timeline: cannot read")));
+}
+
+QTEST_GUILESS_MAIN(TestVbdTimeline)
+#include "tst_vbdtimeline.moc"
