@@ -4,6 +4,7 @@
 #include "StartupProbe.h"
 #include "TfmMain.h"
 
+#include "core/config/ProgramFiles.h"
 #include "core/config/ProgramFolder.h"
 #include "core/config/SettingsStore.h"
 #include "online/lookup/WebViewLoader.h"
@@ -31,9 +32,8 @@ void substituteChineseFonts() {
 } // namespace
 
 QString PrepareStagedInstallerPath() {
-    const QString updateFolder = ProgramFolder() + QStringLiteral("update/");
-    QDir().mkpath(updateFolder); // a failure shows later as a failed staging download
-    return updateFolder + QStringLiteral("VerbaloomSetup.exe");
+    QDir().mkpath(UpdateFolder()); // a failure shows later as a failed staging download
+    return StagedInstallerPath();
 }
 
 bool UpdatePending(const QString& stagedInstaller) {

@@ -1,4 +1,5 @@
 #include "TfmMain.h"
+#include "core/config/ProgramFiles.h"
 
 #include "ReaderWindows.h"
 
@@ -85,7 +86,7 @@ QLabel* link(QWidget* parent, const QString& caption, const QString& objectName,
 } // namespace
 
 QString TfmMain::baseTitle() {
-    return QStringLiteral("蓝岸英语阅读器 2012 Build 0320");
+    return kReaderTitle;
 }
 
 TfmMain::TfmMain(QStringList arguments, QWidget* parent)
@@ -452,8 +453,7 @@ void TfmMain::FormCreate() {
 void TfmMain::clearLeftoversStep() {
     if (documents)
         documents->CurrentFileName.clear();
-    for (const char* name : {"info.dat", "article.dat", "curwz.vbd"}) {
-        const QString path = ProgramFolder() + QLatin1String(name);
+    for (const QString& path : {FeedFilePath(), ResourceListPath(), CurrentArticlePath()}) {
         if (QFile::exists(path))
             QFile::remove(path);
     }

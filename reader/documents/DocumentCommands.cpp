@@ -1,6 +1,7 @@
 #include "DocumentCommands.h"
 
 #include "core/config/Configuration.h"
+#include "core/config/ProgramFiles.h"
 #include "core/config/ProgramFolder.h"
 #include "core/text/AnsiCodec.h"
 #include "core/text/SaveFile.h"
@@ -18,7 +19,7 @@ namespace {
 
 const QString kDocumentFilter = QStringLiteral("VBD文件|*.vbd|所有文件|*.*");
 const QString kTextFilter = QStringLiteral("文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*");
-const QString kBase = QStringLiteral("蓝岸英语阅读器 2012 Build 0320");
+const QString& kBase = kReaderTitle;
 
 QString folderOf(const QString& path) {
     return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
@@ -96,8 +97,22 @@ void DocumentCommands::OpenDocument(const QString& given) {
     UpdateReadButton();
 }
 
+void DocumentCommands::OpenFromHistory(const QString& name, const QString& path) {
+    show(ReadDocumentFile(path));
+    view_.setTitle(kBase + QStringLiteral("   ") + name);
+    if (path == CurrentArticlePath()) {
+        // As for an article opened from the resources window: Save must ask for a name instead
+        // of writing the article over the document opened before.
+        CurrentFileName.clear();
+    } else {
+        CurrentFileName = path;
+        dialogFolder = folderOf(path);
+    }
+    UpdateReadButton();
+}
+
 void DocumentCommands::OpenCurrentArticle(const QString& title, const QString& address) {
-    const QString path = ProgramFolder() + QStringLiteral("curwz.vbd");
+    const QString path = CurrentArticlePath();
     if (!QFileInfo(path).isFile())
         return;
     StopReading();

@@ -52,6 +52,8 @@ public:
 
     void OpenDocument(const QString& path);
     void OpenCurrentArticle(const QString& title, const QString& address);
+    // An entry chosen in the history, shown under its name; it is in the history already.
+    void OpenFromHistory(const QString& name, const QString& path);
     void UpdateReadButton();
     void StopReading();
 

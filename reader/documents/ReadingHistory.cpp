@@ -2,6 +2,7 @@
 
 #include "DocumentCommands.h"
 #include "TfrmHistory.h"
+#include "core/config/ProgramFiles.h"
 
 #include "core/config/ProgramFolder.h"
 #include "core/text/KeyedFile.h"
@@ -77,7 +78,7 @@ void ReadingHistory::cbxhistorywzChange() {
     if (index < 0 || index >= view_.listhistorywzurl.count())
         return;
     const QString address = view_.listhistorywzurl.item(index)->text();
-    const QString current = ProgramFolder() + QStringLiteral("curwz.vbd");
+    const QString current = CurrentArticlePath();
     QString name;
     QString path;
     // Articles of a library on this machine have file addresses; they are fetched like web ones.
@@ -95,17 +96,7 @@ void ReadingHistory::cbxhistorywzChange() {
     }
     if (!QFileInfo(path).isFile())
         return;
-    documents_.show(ReadDocumentFile(path));
-    view_.setTitle(QStringLiteral("蓝岸英语阅读器 2012 Build 0320") + QStringLiteral("   ") + name);
-    if (path != current) {
-        documents_.CurrentFileName = path;
-        documents_.dialogFolder = QFileInfo(path).absolutePath();
-    } else {
-        // As for an article opened from the resources window: Save must ask for a name instead
-        // of writing the article over the document opened before.
-        documents_.CurrentFileName.clear();
-    }
-    documents_.UpdateReadButton();
+    documents_.OpenFromHistory(name, path);
 }
 
 void ReadingHistory::Label5Click() {

@@ -5,12 +5,13 @@
 #include "core/online/UpdateStaging.h"
 
 #include "core/config/Configuration.h"
+#include "core/config/LibraryAddress.h"
+#include "core/config/ProgramFiles.h"
 #include "core/config/ProgramFolder.h"
 #include "core/config/SettingsStore.h"
 #include "core/text/KeyedFile.h"
 #include "platform/ErrorGuard.h"
 #include "platform/LeftClick.h"
-#include "core/config/LibraryAddress.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -26,15 +27,11 @@ NoticeFeed::NoticeFeed(NoticeView view, QObject* parent) : QObject(parent), isOn
     view_.Panelad.setCursor(Qt::PointingHandCursor);
 }
 
-QString NoticeFeed::stagedInstallerPath() {
-    return ProgramFolder() + QStringLiteral("update/VerbaloomSetup.exe");
-}
-
 void NoticeFeed::Timer1Timer() {
     if (!isOnline())
         return;
     view_.Timer1.stop();
-    const QString path = ProgramFolder() + QStringLiteral("info.dat");
+    const QString path = FeedFilePath();
     if (!DownloadFile(config::makerServer() + QStringLiteral("/softinfo/info.htm"), path,
                       {download::kListLimit}))
         return;
@@ -52,9 +49,9 @@ void NoticeFeed::Timer1Timer() {
     }
 
     const UpdateOffer offer =
-        ReadUpdateOffer(feed, config::makerServer() + QStringLiteral("/softinfo/VerbaloomSetup.exe"));
+        ReadUpdateOffer(feed, config::makerServer() + QStringLiteral("/softinfo/") + kInstallerName);
     if (VersionNumber(offer.version) > kOwnVersion) {
-        const QString staged = stagedInstallerPath();
+        const QString staged = StagedInstallerPath();
         if (QFile::exists(staged))
             QFile::remove(staged);
         // The start-up runs what is staged, so only an installer the maker signed goes into

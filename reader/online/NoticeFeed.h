@@ -35,8 +35,6 @@ public:
     void Timer2Timer();
     void PaneladClick();
 
-    static QString stagedInstallerPath();
-
 private:
     NoticeView view_;
 };

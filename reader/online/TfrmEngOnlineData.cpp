@@ -1,14 +1,10 @@
 #include "TfrmEngOnlineData.h"
 
-#include "core/online/Download.h"
-#include "core/online/ResourceList.h"
 #include "core/online/LinkTargets.h"
+#include "core/online/ResourceLibrary.h"
 
-#include "core/config/Configuration.h"
-#include "core/config/ProgramFolder.h"
-#include "core/text/KeyedFile.h"
+#include "core/config/ProgramFiles.h"
 #include "platform/ErrorGuard.h"
-#include "core/config/LibraryAddress.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 
@@ -115,7 +111,7 @@ void TfrmEngOnlineData::FormCreate() {
 }
 
 QString TfrmEngOnlineData::listPath() {
-    return ProgramFolder() + QStringLiteral("article.dat");
+    return ResourceListPath();
 }
 
 void TfrmEngOnlineData::Timer1Timer() {
@@ -126,19 +122,16 @@ void TfrmEngOnlineData::Timer1Timer() {
 }
 
 void TfrmEngOnlineData::LoadArticleList() {
-    const QString path = listPath();
-    if (!DownloadFile(config::makerServer() + QStringLiteral("/softinfo/article.htm"), path,
-                      {download::kListLimit})) {
+    if (!library_.refresh()) {
         ShowMessage(QStringLiteral("在线英语阅读材料载入错误，请刷新重试或检查网络连接！"), this);
         return;
     }
-    if (!QFile::exists(path))
+    if (!QFile::exists(listPath()))
         return;
-    const KeyedFile list(path);
     {
         const QSignalBlocker blocker(Listfenlei);
         Listfenlei->clear();
-        Listfenlei->addItems(Categories(list));
+        Listfenlei->addItems(library_.categories());
         Listfenlei->setCurrentRow(0);
     }
     Listwenzhang->clear();
@@ -151,7 +144,7 @@ void TfrmEngOnlineData::LoadArticleList() {
 void TfrmEngOnlineData::fillArticles(const QString& category) {
     Listwenzhang->clear();
     Listwenzhangurl->clear();
-    for (const Article& article : ArticlesOf(KeyedFile(listPath()), category)) {
+    for (const Article& article : library_.articles(category)) {
         Listwenzhang->addItem(article.title);
         Listwenzhangurl->addItem(article.address);
     }
@@ -169,11 +162,11 @@ void TfrmEngOnlineData::ListwenzhangDblClick() {
         return;
     hide();
     const QString title = Listwenzhang->item(row)->text();
-    const QString address = ResolveLibraryAddress(
+    const auto address = library_.fetchArticle(
         row < Listwenzhangurl->count() ? Listwenzhangurl->item(row)->text() : QString());
-    if (DownloadFile(address, ProgramFolder() + QStringLiteral("curwz.vbd"), {download::kDocumentLimit})) {
+    if (address) {
         if (openArticle_)
-            openArticle_(title, address);
+            openArticle_(title, *address);
         return;
     }
     ShowMessage(QStringLiteral("选定文章载入错误，请重试或检查网络连接！"), this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/online/ResourceLibrary.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -10,9 +12,8 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
-// "在线学习资源": the categories and articles the maker's server lists. It loads the list on its
-// own once the machine is online; a chosen article is downloaded as the current-article file
-// and handed to the main window.
+// "在线学习资源": the categories and articles of the maker's library. It loads the list on its
+// own once the machine is online; a chosen article is fetched and handed to the main window.
 class TfrmEngOnlineData : public QDialog {
     Q_OBJECT
 public:
@@ -47,4 +48,5 @@ private:
     void fillArticles(const QString& category);
 
     ArticleOpener openArticle_;
+    ResourceLibrary library_;
 };

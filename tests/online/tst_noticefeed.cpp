@@ -1,3 +1,4 @@
+#include "core/config/ProgramFiles.h"
 #include "support/LoopbackServer.h"
 #include "support/SigningKey.h"
 #include "support/TestSupport.h"
@@ -58,7 +59,7 @@ private slots:
         feed = std::make_unique<NoticeFeed>(NoticeView{*strip, *text, *timer1});
         opened.clear();
         settings::WriteUpdateFlag(0);
-        QFile::remove(NoticeFeed::stagedInstallerPath());
+        QFile::remove(StagedInstallerPath());
     }
 
     void noticesRotateAndOpenOnClick() {
@@ -158,7 +159,7 @@ private slots:
         QFETCH(bool, staged);
         const QByteArray installer = "#!/bin/sh\necho new installer\n";
         server.answer("/softinfo/VerbaloomSetup.exe", installer);
-        QFile old(NoticeFeed::stagedInstallerPath());
+        QFile old(StagedInstallerPath());
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old installer");
         old.close();
@@ -167,17 +168,16 @@ private slots:
         feed->Timer1Timer();
         QCOMPARE(settings::ReadUpdateFlag(), staged ? 1 : 0);
         if (staged) {
-            QVERIFY(!QFile::exists(
-                NoticeFeed::stagedInstallerPath())); // the flag is set before the download ends
-            QTRY_VERIFY(QFile::exists(NoticeFeed::stagedInstallerPath()));
-            QFile file(NoticeFeed::stagedInstallerPath());
+            QVERIFY(!QFile::exists(StagedInstallerPath())); // the flag is set before the download ends
+            QTRY_VERIFY(QFile::exists(StagedInstallerPath()));
+            QFile file(StagedInstallerPath());
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), installer);
             QVERIFY(file.permissions().testFlags(QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                                                  QFileDevice::ExeOther));
             QCOMPARE(updateFolder(), QStringList{QStringLiteral("VerbaloomSetup.exe")});
         } else {
-            QVERIFY(QFile::exists(NoticeFeed::stagedInstallerPath()));
+            QVERIFY(QFile::exists(StagedInstallerPath()));
         }
     }
 
