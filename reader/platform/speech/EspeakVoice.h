@@ -42,6 +42,10 @@ public:
     bool waitUntilDone(int msecs) override;
     double progress() override;
     void release() override;
+    std::shared_ptr<const SpeechEventLog> lastEvents() const override { return lastEvents_; }
+    // The sink's position in the sound played since the last purge, in samples at the engine's
+    // rate: what it has processed less what it still holds. -1 without a sink.
+    qint64 playedSamples() const;
 
     // The voices with their languages, in the order of voices().
     QList<VoiceEntry> voiceEntries();
@@ -76,4 +80,5 @@ private:
     int rate_ = 0;
     int volume_ = kMaxVolume;
     WaveFileStream* output_ = nullptr;
+    std::shared_ptr<SpeechEventLog> lastEvents_;
 };
