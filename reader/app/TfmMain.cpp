@@ -115,6 +115,7 @@ TfmMain::TfmMain(QStringList arguments, QWidget* parent)
     guard::run([this] { wireOnline(); });
     guard::run([this] { wireLinks(); });
     guard::run([this] { wirePlayback(); });
+    guard::run([this] { wireFollow(); });
     connect(N21, &QAction::triggered, this, &QWidget::close);
 
     FormCreate();

@@ -206,6 +206,7 @@ private:
     void wireOnline();
     void wireLinks();
     void wirePlayback();
+    void wireFollow();
 
     // Creation steps that belong to the subsystems, in the order creation calls them.
     void firstRunAndAutoRunStep();

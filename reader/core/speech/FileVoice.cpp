@@ -15,7 +15,7 @@ SynthesisJob MakeSynthesisJob(const QString& text, int voice, int rate, int volu
         job.voice = entries.at(std::clamp<qsizetype>(voice, 0, entries.size() - 1)).identifier;
     job.wordsPerMinute = engine_scale::wordsPerMinute(rate);
     job.amplitude = engine_scale::amplitude(volume);
-    job.events = std::make_shared<SpeechEventLog>(espeak_library::sampleRate());
+    job.events = std::make_shared<SpeechEventLog>(text, espeak_library::sampleRate());
     if (text.isEmpty())
         job.events->finish();
     return job;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <mutex>
@@ -19,7 +20,10 @@ struct EngineEvent {
 // a mark or a cue starts with the sound; events are handed out once that sample is known.
 class SpeechEventLog {
 public:
-    explicit SpeechEventLog(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 1) {}
+    // text: what the engine is given; positions count its characters.
+    SpeechEventLog(QString text, int sampleRate)
+        : text_(std::move(text)), rate_(sampleRate > 0 ? sampleRate : 1) {}
+    const QString& text() const { return text_; }
 
     // Synthesis thread.
     void record(EngineEvent::Kind kind, qint64 position, qint64 audioMs);
@@ -39,6 +43,7 @@ public:
 private:
     void releasePending();
 
+    const QString text_;
     const int rate_;
     mutable std::mutex mutex_;
     QList<EngineEvent> released_;

@@ -164,7 +164,7 @@ private slots:
 
     // An event is moved to the first audible sample after it, and waits for it.
     void eventLogFindsTheSound() {
-        SpeechEventLog log(1000);
+        SpeechEventLog log(u"x"_s, 1000);
         log.record(EngineEvent::Sentence, 1, 0);
         log.record(EngineEvent::Word, 1, 0);
         std::vector<std::int16_t> samples(100, 0);

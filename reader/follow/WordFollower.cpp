@@ -1,0 +1,173 @@
+#include "WordFollower.h"
+
+#include "core/speech/SpeechEventLog.h"
+#include "core/text/AnsiCodec.h"
+#include "panes/PaneMarks.h"
+#include "speech/SpeechController.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+// About one frame of a 60 Hz display.
+constexpr int kTickMilliseconds = 16;
+} // namespace
+
+WordFollower::WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent)
+    : QObject(parent), pane_(pane), clock_(std::move(clock)) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(kTickMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, &WordFollower::tick);
+    // The timeline indexes the text as it was when the voice began.
+    connect(pane_.document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed || added)
+            clear();
+    });
+    connect(pane_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (builder_ && value != ownScroll_)
+            userMoved_ = true;
+    });
+    connect(&pane_, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (builder_ && pane_.textCursor().hasSelection())
+            userMoved_ = true;
+    });
+}
+
+void WordFollower::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    clear();
+    // Taken up again where the voice is, if it still reads this text.
+    log_.reset();
+    soundStarted();
+}
+
+void WordFollower::soundStarted() {
+    if (enabled_ && !timer_.isActive())
+        timer_.start();
+}
+
+qint64 WordFollower::playedMs() const {
+    if (!log_ || !builder_)
+        return -1;
+    const qint64 offset = log_->streamOffsetSamples();
+    const qint64 played = clock_.playedSamples();
+    if (offset < 0 || played < 0)
+        return -1;
+    return (played - offset) * 1000 / log_->sampleRate();
+}
+
+// Whether the log is speech of the pane's text (read or read selection), and from where.
+bool WordFollower::follow(const std::shared_ptr<const SpeechEventLog>& log) {
+    reset();
+    log_ = log;
+    if (!log || log->text().isEmpty())
+        return false;
+    const QString text = pane_.toPlainText();
+    qsizetype offset = -1;
+    if (log->text() == ansi::toCrLf(text)) {
+        offset = 0;
+    } else if (const QTextCursor cursor = pane_.textCursor();
+               cursor.hasSelection() && log->text() == SpeechSelection(pane_)) {
+        offset = cursor.selectionStart();
+        while (offset < text.size() && text.at(offset).unicode() <= 0x20)
+            ++offset;
+    }
+    if (offset < 0)
+        return false;
+    builder_.emplace(text, log->text(), offset);
+    return true;
+}
+
+void WordFollower::tick() {
+    const std::shared_ptr<const SpeechEventLog> log = clock_.lastEvents();
+    if (log != log_ && !follow(log)) {
+        timer_.stop();
+        return;
+    }
+    if (!builder_) {
+        timer_.stop();
+        return;
+    }
+    // Finished is read first: every event is in the log by then.
+    const bool rendered = log_->finished();
+    const QList<EngineEvent> events = log_->events(taken_);
+    taken_ += events.size();
+    builder_->add(events);
+    if (rendered && !complete_) {
+        builder_->finish(log_->totalMs());
+        complete_ = true;
+    }
+    // The sink's clock may step back a little as its buffer drains: the mark never does.
+    const qint64 ms = std::max(playedMs(), heardMs_);
+    if (ms < 0)
+        return;
+    heardMs_ = ms;
+    const SpeechTimeline& timeline = builder_->timeline();
+    if (complete_ && (timeline.words.isEmpty() || ms >= timeline.words.last().endMs)) {
+        clear();
+        return;
+    }
+    const qsizetype index = timeline.wordAt(ms);
+    show(index < 0 ? std::nullopt : std::optional(timeline.words[index]));
+}
+
+void WordFollower::show(const std::optional<TimedSpan>& word) {
+    if (word == marked_)
+        return;
+    marked_ = word;
+    if (!word) {
+        PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
+        return;
+    }
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(pane_.document());
+    mark.cursor.setPosition(int(word->start));
+    mark.cursor.setPosition(int(word->end()), QTextCursor::KeepAnchor);
+    mark.format.setBackground(QColor(255, 214, 102));
+    PaneMarks::of(pane_).setLayer(PaneMarks::Word, {mark});
+    keepInView(*word);
+    emit wordMarked(word->start, word->length);
+}
+
+void WordFollower::keepInView(const TimedSpan& word) {
+    // A plain text pane scrolls by lines of its layout.
+    QTextCursor at(pane_.document());
+    at.setPosition(int(word.start));
+    const QTextBlock block = at.block();
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
+        line += layout->lineForTextPosition(at.positionInBlock()).lineNumber();
+    QScrollBar* bar = pane_.verticalScrollBar();
+    const int lines =
+        std::max(1, pane_.viewport()->height() / std::max(1, pane_.fontMetrics().lineSpacing()));
+    if (line >= bar->value() && line < bar->value() + lines) {
+        userMoved_ = false;
+        return;
+    }
+    if (userMoved_ || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    // The word's line goes to the upper third, so the words after it are seen coming.
+    ownScroll_ = std::clamp(line - lines / 3, bar->minimum(), bar->maximum());
+    bar->setValue(ownScroll_);
+}
+
+void WordFollower::clear() {
+    timer_.stop();
+    reset();
+}
+
+void WordFollower::reset() {
+    builder_.reset();
+    complete_ = false;
+    heardMs_ = -1;
+    taken_ = 0;
+    userMoved_ = false;
+    ownScroll_ = -1;
+    if (marked_) {
+        marked_.reset();
+        PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
+    }
+}
