@@ -1,6 +1,7 @@
 // vbd: reading documents from the command line.
 #include "VbdCommands.h"
 
+#include "AlignCommand.h"
 #include "SpeakCommand.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ Commands:
                                build a reading document from UTF-8 text files
                                ("-" or no text option: the left text from standard input)
   speak FILE.vbd -o OUT.wav    speak the left text into a wave file (vbd speak --help)
+  align FILE.vbd [--json]      the sentences of the left text beside their translations
   --help                       this text (COMMAND --help: the options of one command)
 )";
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
         return RunDecodeCommand(args, out, err);
     if (command == QLatin1String("encode"))
         return RunEncodeCommand(args, out, err);
+    if (command == QLatin1String("align"))
+        return RunAlignCommand(args, out, err);
     if (command == QLatin1String("speak"))
         return RunSpeakCommand(args, out, err);
     err << "vbd: unknown command " << command << "\n" << kUsage;
