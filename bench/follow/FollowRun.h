@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <memory>
 #include <vector>
 
 inline QString benchText(int words) {
@@ -40,12 +41,21 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
     pane.setPlainText(text);
     EspeakVoice voice;
     voice.setVoice(0);
-    WordFollower follower(pane, {[&] { return voice.lastEvents(); }, [&] { return voice.playedSamples(); }});
-    follower.setEnabled(mark);
-    QObject::connect(&voice, &EspeakVoice::audioHanded, &follower, &WordFollower::soundStarted);
-
     FollowRun run;
     QElapsedTimer clock;
+    std::vector<std::pair<qsizetype, double>> marks;
+    // Without the mark nothing follows the voice at all.
+    std::unique_ptr<WordFollower> follower;
+    if (mark) {
+        follower =
+            std::make_unique<WordFollower>(pane, WordFollower::Clock{[&] { return voice.lastEvents(); },
+                                                                     [&] { return voice.playedSamples(); }});
+        QObject::connect(&voice, &EspeakVoice::audioHanded, follower.get(), &WordFollower::soundStarted);
+        QObject::connect(follower.get(), &WordFollower::wordMarked, [&](qsizetype start, qsizetype) {
+            marks.push_back({start, clock.nsecsElapsed() / 1e6});
+        });
+    }
+
     std::vector<double> sounded; // by word start position order
     std::vector<qsizetype> soundedStart;
     qsizetype nextWord = 0;
@@ -53,8 +63,8 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const SpeechTimeline* timeline = follower.timeline();
-        const qint64 ms = follower.playedMs();
+        const SpeechTimeline* timeline = follower->timeline();
+        const qint64 ms = follower->playedMs();
         if (!timeline || ms < 0)
             return;
         while (nextWord < timeline->words.size() && timeline->words[nextWord].beginMs <= ms) {
@@ -63,11 +73,7 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
             ++nextWord;
         }
     });
-    std::vector<std::pair<qsizetype, double>> marks;
-    QObject::connect(&follower, &WordFollower::wordMarked, [&](qsizetype start, qsizetype) {
-        marks.push_back({start, clock.nsecsElapsed() / 1e6});
-    });
-    if (probe)
+    if (probe && follower)
         watch.start();
 
     QEventLoop loop;

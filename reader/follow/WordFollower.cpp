@@ -37,15 +37,22 @@ WordFollower::WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent)
 }
 
 void WordFollower::setEnabled(bool enabled) {
+    // The voice is still followed, for the sentence commands; only the mark goes.
     enabled_ = enabled;
-    clear();
-    // Taken up again where the voice is, if it still reads this text.
-    log_.reset();
-    soundStarted();
+    if (!enabled && marked_) {
+        marked_.reset();
+        PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
+    }
+}
+
+void WordFollower::expect(const QString& spoken, qsizetype offset) {
+    expectedText_ = spoken;
+    expectedOffset_ = offset;
+    heard_.reset(); // belongs to what the voice read until now
 }
 
 void WordFollower::soundStarted() {
-    if (enabled_ && !timer_.isActive())
+    if (!timer_.isActive())
         timer_.start();
 }
 
@@ -67,7 +74,9 @@ bool WordFollower::follow(const std::shared_ptr<const SpeechEventLog>& log) {
         return false;
     const QString text = pane_.toPlainText();
     qsizetype offset = -1;
-    if (log->text() == ansi::toCrLf(text)) {
+    if (log->text() == expectedText_) {
+        offset = expectedOffset_;
+    } else if (log->text() == ansi::toCrLf(text)) {
         offset = 0;
     } else if (const QTextCursor cursor = pane_.textCursor();
                cursor.hasSelection() && log->text() == SpeechSelection(pane_)) {
@@ -75,6 +84,7 @@ bool WordFollower::follow(const std::shared_ptr<const SpeechEventLog>& log) {
         while (offset < text.size() && text.at(offset).unicode() <= 0x20)
             ++offset;
     }
+    expectedText_.clear();
     if (offset < 0)
         return false;
     builder_.emplace(text, log->text(), offset);
@@ -96,6 +106,11 @@ void WordFollower::tick() {
     const QList<EngineEvent> events = log_->events(taken_);
     taken_ += events.size();
     builder_->add(events);
+    // Rendered into a file, not for the loudspeakers: nothing to follow.
+    if (rendered && log_->streamOffsetSamples() < 0) {
+        clear();
+        return;
+    }
     if (rendered && !complete_) {
         builder_->finish(log_->totalMs());
         complete_ = true;
@@ -114,7 +129,10 @@ void WordFollower::tick() {
     show(index < 0 ? std::nullopt : std::optional(timeline.words[index]));
 }
 
-void WordFollower::show(const std::optional<TimedSpan>& word) {
+void WordFollower::show(const std::optional<TimedSpan>& heard) {
+    if (heard)
+        heard_ = heard->start;
+    const std::optional<TimedSpan> word = enabled_ ? heard : std::nullopt;
     if (word == marked_)
         return;
     marked_ = word;
@@ -163,6 +181,7 @@ void WordFollower::reset() {
     builder_.reset();
     complete_ = false;
     heardMs_ = -1;
+    heard_.reset();
     taken_ = 0;
     userMoved_ = false;
     ownScroll_ = -1;

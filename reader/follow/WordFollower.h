@@ -28,10 +28,15 @@ public:
 
     WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent = nullptr);
 
+    // Shows the mark or not; the voice is followed either way.
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // Sound reached the sink: follow it if it is the pane's text.
     void soundStarted();
+    // The next text given to the voice stands for the pane from offset on.
+    void expect(const QString& spoken, qsizetype offset);
+    // Where the word heard last starts in the pane, while the voice reads the pane.
+    std::optional<qsizetype> heardPosition() const { return heard_; }
     // The word marked now, if any.
     std::optional<TimedSpan> markedWord() const { return marked_; }
     // The timeline of the utterance followed so far.
@@ -47,7 +52,7 @@ private:
     bool follow(const std::shared_ptr<const SpeechEventLog>& log);
     void clear();
     void reset();
-    void show(const std::optional<TimedSpan>& word);
+    void show(const std::optional<TimedSpan>& heard);
     void keepInView(const TimedSpan& word);
 
     QPlainTextEdit& pane_;
@@ -60,6 +65,9 @@ private:
     bool complete_ = false;
     qint64 heardMs_ = -1;
     std::optional<TimedSpan> marked_;
+    std::optional<qsizetype> heard_;
+    QString expectedText_;
+    qsizetype expectedOffset_ = 0;
     // The user scrolled or selected: the view stays where they put it until the mark is in it.
     bool userMoved_ = false;
     int ownScroll_ = -1;

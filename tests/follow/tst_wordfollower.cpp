@@ -65,10 +65,12 @@ private slots:
     void cleanup() { follower.reset(); }
 
     void marksTheWordPlayedAndMovesOn() {
-        QStringList seen;
-        for (qint64 ms : {50, 150, 250, 350})
-            seen << (playTo(ms), marked(pane));
-        QCOMPARE(seen, (QStringList{u"One"_s, u"two"_s, u"three"_s, u"four"_s}));
+        const QList<std::pair<qint64, QString>> heard{
+            {50, u"One"_s}, {150, u"two"_s}, {250, u"three"_s}, {350, u"four"_s}};
+        for (const auto& [ms, word] : heard) {
+            playTo(ms);
+            QTRY_COMPARE(marked(pane), word);
+        }
         // Display only: the text, its undo stack and the selection stay as they were.
         QCOMPARE(pane.toPlainText(), u"One two\nthree four."_s);
         QVERIFY(!pane.document()->isUndoAvailable());
@@ -79,11 +81,11 @@ private slots:
 
     void pauseFreezesAndResumeMovesOn() {
         playTo(150);
-        QCOMPARE(marked(pane), u"two"_s);
+        QTRY_COMPARE(marked(pane), u"two"_s);
         QTest::qWait(100); // a paused sink's clock stands still
-        QCOMPARE(marked(pane), u"two"_s);
+        QTRY_COMPARE(marked(pane), u"two"_s);
         playTo(250);
-        QCOMPARE(marked(pane), u"three"_s);
+        QTRY_COMPARE(marked(pane), u"three"_s);
     }
 
     void stopOrAnEditClearsForGood() {
@@ -106,7 +108,7 @@ private slots:
         QCOMPARE(marked(pane), QString());
         follower->setEnabled(true);
         playTo(250);
-        QCOMPARE(marked(pane), u"three"_s);
+        QTRY_COMPARE(marked(pane), u"three"_s);
     }
 
     // Read selection speaks a trimmed part of the pane.
@@ -117,9 +119,9 @@ private slots:
         pane.setTextCursor(cursor);
         log = logOf(u"two\r\nthree four"_s, {{1, 0}, {6, 100}, {12, 200}}, 300);
         playTo(150);
-        QCOMPARE(marked(pane), u"three"_s);
+        QTRY_COMPARE(marked(pane), u"three"_s);
         playTo(250);
-        QCOMPARE(marked(pane), u"four"_s);
+        QTRY_COMPARE(marked(pane), u"four"_s);
     }
 
     void keepsTheWordInViewUnlessTheUserScrolled() {
@@ -136,11 +138,11 @@ private slots:
         QScrollBar* bar = pane.verticalScrollBar();
         bar->setValue(0);
         playTo(1505);
-        QCOMPARE(marked(pane), u"line150"_s);
+        QTRY_COMPARE(marked(pane), u"line150"_s);
         QVERIFY(bar->value() > 100);
         bar->setValue(0); // the user looks elsewhere
         playTo(1705);
-        QCOMPARE(marked(pane), u"line170"_s);
+        QTRY_COMPARE(marked(pane), u"line170"_s);
         QCOMPARE(bar->value(), 0);
         pane.hide();
     }
