@@ -180,6 +180,7 @@ void EspeakVoice::dropSink() {
         sink_->stop();
     sink_.reset();
     sinkDevice_ = nullptr;
+    sinkHanded_ = 0;
 }
 
 void EspeakVoice::feed() {
@@ -214,6 +215,7 @@ void EspeakVoice::feed() {
         if (written > 0) {
             pending_.remove(0, written);
             handed_ += written;
+            sinkHanded_ += written;
             emit audioHanded(written);
         }
     }
@@ -227,7 +229,10 @@ void EspeakVoice::feed() {
 qint64 EspeakVoice::playedSamples() const {
     if (!sink_ || !sinkDevice_)
         return -1;
+    // What left the sink for the sound server: the sink's processed time, which in the Qt we
+    // build on already leaves out what waits in the sink's buffer (taking that off again put the
+    // mark 120 ms behind the sound); where it counts written bytes instead, less what is queued.
     const qint64 processed = sink_->processedUSecs() * espeak_library::sampleRate() / 1000000;
     const qint64 queued = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree()) / 2;
-    return std::max<qint64>(0, processed - queued);
+    return std::max<qint64>(0, std::min(processed, sinkHanded_ / 2 - queued));
 }
