@@ -14,10 +14,8 @@ constexpr int kLoopPollMilliseconds = 20;
 SentenceCommands::SentenceCommands(QPlainTextEdit& pane, SpeechEngine& engine, WordFollower& follower,
                                    WordFollower::Clock clock, QObject* parent)
     : QObject(parent), pane_(pane), engine_(engine), follower_(follower), clock_(std::move(clock)) {
-    connect(&pane_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (!speaking_)
-            caretMoved_ = true;
-    });
+    connect(&pane_, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { caretLog_ = clock_.lastEvents(); });
     loopTimer_.setInterval(kLoopPollMilliseconds);
     connect(&loopTimer_, &QTimer::timeout, this, &SentenceCommands::loopTick);
     gap_.setSingleShot(true);
@@ -42,7 +40,9 @@ bool SentenceCommands::sounding() const {
 }
 
 qsizetype SentenceCommands::current(const QList<TextSpan>& sentences) const {
-    if (!caretMoved_ && sounding())
+    // A click while the voice reads picks the sentence under the caret.
+    const bool clicked = caretLog_ && caretLog_ == clock_.lastEvents();
+    if (!clicked && sounding())
         if (const std::optional<qsizetype> heard = follower_.heardPosition())
             return SentenceAt(sentences, *heard);
     return SentenceAt(sentences, pane_.textCursor().position());
@@ -51,18 +51,16 @@ qsizetype SentenceCommands::current(const QList<TextSpan>& sentences) const {
 void SentenceCommands::speak(qsizetype start, qsizetype length) {
     const QString spoken = ansi::toCrLf(pane_.toPlainText().mid(start, length));
     follower_.expect(spoken, start);
-    speaking_ = true;
     engine_.speak(spoken, SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
-    speaking_ = false;
-    caretMoved_ = false;
     if (looping_)
         loopLog_ = clock_.lastEvents();
 }
 
-void SentenceCommands::readFrom(qsizetype step) {
+void SentenceCommands::readFrom(qsizetype step, bool fromCaret) {
     const QString text = pane_.toPlainText();
     const QList<TextSpan> sentences = SplitEnglishSentences(text);
-    const qsizetype here = current(sentences);
+    const qsizetype here =
+        fromCaret ? SentenceAt(sentences, pane_.textCursor().position()) : current(sentences);
     if (here < 0)
         return;
     const qsizetype to = here + step;
@@ -73,16 +71,15 @@ void SentenceCommands::readFrom(qsizetype step) {
 }
 
 void SentenceCommands::readFromCaret() {
-    caretMoved_ = true;
-    readFrom(0);
+    readFrom(0, true);
 }
 
 void SentenceCommands::previous() {
-    readFrom(-1);
+    readFrom(-1, false);
 }
 
 void SentenceCommands::next() {
-    readFrom(1);
+    readFrom(1, false);
 }
 
 void SentenceCommands::repeat() {

@@ -33,7 +33,7 @@ signals:
 private:
     qsizetype current(const QList<TextSpan>& sentences) const;
     void speak(qsizetype start, qsizetype length);
-    void readFrom(qsizetype step);
+    void readFrom(qsizetype step, bool fromCaret);
     bool sounding() const;
     void loopTick();
 
@@ -41,8 +41,8 @@ private:
     SpeechEngine& engine_;
     WordFollower& follower_;
     WordFollower::Clock clock_;
-    bool caretMoved_ = false; // by the user, since this reading began
-    bool speaking_ = false;   // our own change of the caret or text is no user's
+    // What the voice was reading when the caret last moved.
+    std::shared_ptr<const SpeechEventLog> caretLog_;
     bool looping_ = false;
     qsizetype loopStart_ = 0;
     qsizetype loopLength_ = 0;

@@ -132,6 +132,11 @@ private slots:
         setCaret(kText.indexOf(u"Ten"_s));
         commands->repeat();
         QCOMPARE(engine.spoken.last(), u"Ten."_s);
+        // A click before the reading began does not count.
+        engine.speak(ansi::toCrLf(kText), SpeechEngine::Async); // read, as the speech menu does it
+        playTo(150, u"two"_s);
+        commands->next();
+        QCOMPARE(engine.spoken.last(), u"Four five six.\r\nSeven eight nine. Ten."_s);
     }
 
     void repeatsTheSentenceBeingHeard() {
