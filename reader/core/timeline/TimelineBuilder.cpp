@@ -159,7 +159,7 @@ void TimelineBuilder::addSentence(qsizetype index, qint64 ms) {
     QList<TimedSpan>& sentences = timeline_.sentences;
     const qsizetype floor = std::max(sentences.isEmpty() ? 0 : sentences.last().start + 1,
                                      timeline_.words.isEmpty() ? 0 : timeline_.words.last().end());
-    index = std::max(index, floor);
+    index = std::min(std::max(index, floor), pane_.size());
     while (index < pane_.size() && pane_[index].isSpace())
         ++index;
     if (sentenceOpen_)
@@ -180,7 +180,7 @@ void TimelineBuilder::endSentence(qint64 ms) {
 void TimelineBuilder::closeSentence(qsizetype textEnd, qint64 ms) {
     QList<TimedSpan>& sentences = timeline_.sentences;
     TimedSpan& sentence = sentences.last();
-    qsizetype end = std::max(textEnd, sentence.end());
+    qsizetype end = std::min(std::max(textEnd, sentence.end()), pane_.size());
     while (end > sentence.end() && pane_[end - 1].isSpace())
         --end;
     sentence.length = end - sentence.start;

@@ -133,6 +133,10 @@ private slots:
         QTest::newRow("positions past the end")
             << u"end"_s << u"end"_s << qsizetype(0) << QList{sentence(1, 0), word(1, 0), word(40, 100)}
             << QStringList{u"end"_s};
+        QTest::newRow("sentences piling up at the end")
+            << u"a"_s << u"a"_s << qsizetype(0)
+            << QList{sentence(1, 0), word(1, 0), sentence(1, 10), sentence(1, 20), sentence(9, 30)}
+            << QStringList{u"a"_s};
         QTest::newRow("pane shorter than the spoken text")
             << u"ab"_s << u"ab cd"_s << qsizetype(0) << QList{word(1, 0), word(4, 100)}
             << QStringList{u"ab"_s};
