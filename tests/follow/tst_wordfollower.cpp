@@ -147,20 +147,29 @@ private slots:
         pane.hide();
     }
 
-    // The real voice into the sound server: marks come in text order while it plays.
+    // The real voice into the sound server: marks come in text order while it plays, stand still
+    // while it is paused and go on when it resumes.
     void followsTheRealVoice() {
         EspeakVoice voice;
-        pane.setPlainText(u"Reading aloud helps learners hear how English sounds."_s);
+        pane.setPlainText(
+            u"Reading aloud helps learners hear how English sounds. And then some more words follow here."_s);
         WordFollower real(pane, {[&] { return voice.lastEvents(); }, [&] { return voice.playedSamples(); }});
         connect(&voice, &EspeakVoice::audioHanded, &real, &WordFollower::soundStarted);
         QSignalSpy spy(&real, &WordFollower::wordMarked);
         voice.speak(ansi::toCrLf(pane.toPlainText()), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
-        QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 6, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 3, 15000);
         qsizetype last = -1;
         for (const QList<QVariant>& call : spy) {
             QVERIFY(call[0].toLongLong() > last);
             last = call[0].toLongLong();
         }
+        voice.pause();
+        QTest::qWait(100);
+        const auto frozen = spy.size();
+        QTest::qWait(600);
+        QCOMPARE(spy.size(), frozen);
+        voice.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(spy.size() > frozen, 5000);
         voice.speak(QString(), SpeechEngine::PurgeBeforeSpeak);
         QTRY_COMPARE(marked(pane), QString());
     }
