@@ -6,20 +6,26 @@
 #include "speech/SpeechController.h"
 
 #include <QGuiApplication>
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
-// About one frame of a 60 Hz display.
-constexpr int kTickMilliseconds = 16;
+// The clock is read again when the next word is due, at most a display frame apart while the
+// sound has not started and never more than kLongestWait apart, so pause and resume are seen.
+constexpr int kFrameMilliseconds = 16;
+constexpr qint64 kShortestWait = 2;
+constexpr qint64 kLongestWait = 50;
 } // namespace
 
 WordFollower::WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent)
     : QObject(parent), pane_(pane), clock_(std::move(clock)) {
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(kTickMilliseconds);
+    timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &WordFollower::tick);
     // The timeline indexes the text as it was when the voice began.
     connect(pane_.document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
@@ -53,7 +59,7 @@ void WordFollower::expect(const QString& spoken, qsizetype offset) {
 
 void WordFollower::soundStarted() {
     if (!timer_.isActive())
-        timer_.start();
+        timer_.start(0);
 }
 
 qint64 WordFollower::playedMs() const {
@@ -117,8 +123,10 @@ void WordFollower::tick() {
     }
     // The sink's clock may step back a little as its buffer drains: the mark never does.
     const qint64 ms = std::max(playedMs(), heardMs_);
-    if (ms < 0)
+    if (ms < 0) {
+        timer_.start(kFrameMilliseconds);
         return;
+    }
     heardMs_ = ms;
     const SpeechTimeline& timeline = builder_->timeline();
     if (complete_ && (timeline.words.isEmpty() || ms >= timeline.words.last().endMs)) {
@@ -127,6 +135,16 @@ void WordFollower::tick() {
     }
     const qsizetype index = timeline.wordAt(ms);
     show(index < 0 ? std::nullopt : std::optional(timeline.words[index]));
+
+    // Waking only when the next word begins or this one ends costs far less than every frame.
+    qint64 wait = kLongestWait;
+    if (index >= 0)
+        wait = std::min(wait, timeline.words[index].endMs - ms);
+    const auto next = std::upper_bound(timeline.words.begin(), timeline.words.end(), ms,
+                                       [](qint64 t, const TimedSpan& w) { return t < w.beginMs; });
+    if (next != timeline.words.end())
+        wait = std::min(wait, next->beginMs - ms);
+    timer_.start(int(std::clamp(wait, kShortestWait, kLongestWait)));
 }
 
 void WordFollower::show(const std::optional<TimedSpan>& heard) {
