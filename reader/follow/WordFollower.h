@@ -13,9 +13,9 @@ class QPlainTextEdit;
 class SpeechEventLog;
 
 // Marks the word being heard in the pane while the voice reads it. The mark follows the sound
-// that was played, read from the sink's clock when the next word is due, and builds its timeline from the
-// events the synthesis left in the log; it never runs on the synthesis thread. The mark is
-// display only; any change of the text ends it for that utterance.
+// that was played, read from the sink's clock on the GUI thread when the next word is due, over a
+// timeline built from the events the synthesis left in the log. The mark is display only; any
+// change of the text ends it for that utterance.
 class WordFollower : public QObject {
     Q_OBJECT
 public:
