@@ -116,6 +116,8 @@ TfmMain::TfmMain(QStringList arguments, QWidget* parent)
     guard::run([this] { wireOnline(); });
     guard::run([this] { wireLinks(); });
     guard::run([this] { wirePlayback(); });
+    // "跟读": following the voice, then sentence pairs, words, and practice.
+    guard::run([this] { wireFollow(); });
     guard::run([this] { wireParallel(); });
     guard::run([this] { wireVocab(); });
     guard::run([this] { wirePractice(); });

@@ -3,6 +3,7 @@
 #include "core/speech/SpeechEngine.h"
 #include "core/speech/SpeechExport.h"
 #include "core/text/AnsiCodec.h"
+#include "core/timeline/TimedSpeechExport.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
@@ -138,6 +139,14 @@ void SpeechController::PopupMenu1Popup() {
 }
 
 void SpeechController::N57Click() {
+    exportSpeech(false);
+}
+
+void SpeechController::ExportWithSubtitles() {
+    exportSpeech(true);
+}
+
+void SpeechController::exportSpeech(bool subtitles) {
     if (exporting_)
         return;
     FileDialogRequest request;
@@ -179,16 +188,28 @@ void SpeechController::N57Click() {
                                                              : QEventLoop::ExcludeUserInputEvents);
         return !progress.wasCanceled();
     };
+    // The timed files stand beside the wave, under its name.
+    const QString base = path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) ? path.chopped(4) : path;
+    TimedFiles files;
+    if (subtitles)
+        files = {
+            base + QLatin1String(".srt"), base + QLatin1String(".vtt"), base + QLatin1String(".lrc"), {}};
     bool finished = false;
     try {
-        finished = ExportSpeech(engine_, SpeechText(view_.left), path, step);
+        finished = subtitles
+                       ? ExportTimedSpeech(engine_, view_.left.toPlainText(), path, files, step).has_value()
+                       : ExportSpeech(engine_, SpeechText(view_.left), path, step);
     } catch (...) {
         progress.close();
         carryOver();
         throw;
     }
     progress.close();
-    if (finished)
+    if (finished && subtitles)
+        ShowMessage(kExportDone + path + QStringLiteral("\n字幕和歌词：") +
+                        QStringList{files.srt, files.vtt, files.lrc}.join(QStringLiteral("、")),
+                    &view_.window);
+    else if (finished)
         ShowMessage(kExportDone + path, &view_.window);
     carryOver();
 }

@@ -47,8 +47,11 @@ public:
     void suitempcmbEnginesChange();
     void PopupMenu1Popup();
     void N57Click(); // export to a wave file
+    // The same export, with SRT, WebVTT and LRC files beside the wave.
+    void ExportWithSubtitles();
 
 private:
+    void exportSpeech(bool subtitles);
     void togglePause(bool paused);
     void setToggles(bool paused);
 

@@ -3,8 +3,8 @@
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/speech/FileVoice.h"
-#include "core/speech/SpeechExport.h"
 #include "core/text/AnsiCodec.h"
+#include "core/timeline/TimedSpeechExport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,15 +16,21 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "usage: vbd speak [FILE.vbd | -] -o OUT.wav [--voice NAME] [--rate -10..10] [--volume 0..100]\n"
+    "                 [--srt FILE] [--vtt FILE] [--lrc FILE] [--timeline FILE]\n"
     "       vbd speak --list-voices\n"
     "Speaks the left text of FILE.vbd (or text on standard input) into a wave file:\n"
     "PCM, 32000 samples per second, 8 bits, mono.\n"
-    "--voice takes a number or a name from --list-voices, or a language code such as en-gb.");
+    "--voice takes a number or a name from --list-voices, or a language code such as en-gb.\n"
+    "--srt and --vtt write subtitles with a cue per sentence, --lrc lyrics with a time before\n"
+    "each word, --timeline JSON: {\"words\": [...], \"sentences\": [...]}, each entry\n"
+    "{\"text\", \"start\", \"length\", \"begin_ms\", \"end_ms\"}, start and length in characters\n"
+    "of the input text.");
 
 struct Options {
     QString input; // empty or "-": standard input
     QString output;
     QString voice;
+    TimedFiles timed;
     int rate = 0;
     int volume = 100;
     bool listVoices = false;
@@ -55,6 +61,14 @@ Options parse(const QStringList& args) {
         };
         if (arg == QLatin1String("-o") || arg == QLatin1String("--output"))
             options.output = value();
+        else if (arg == QLatin1String("--srt"))
+            options.timed.srt = value();
+        else if (arg == QLatin1String("--vtt"))
+            options.timed.vtt = value();
+        else if (arg == QLatin1String("--lrc"))
+            options.timed.lrc = value();
+        else if (arg == QLatin1String("--timeline"))
+            options.timed.json = value();
         else if (arg == QLatin1String("--voice"))
             options.voice = value();
         else if (arg == QLatin1String("--rate"))
@@ -130,7 +144,7 @@ int RunSpeakCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         voice.setRate(options.rate);
         voice.setVolume(options.volume);
         const QString path = QFileInfo(options.output).absoluteFilePath();
-        ExportSpeech(voice, ansi::toCrLf(ansi::fromCrLf(text)), path);
+        ExportTimedSpeech(voice, text, path, options.timed);
         out << "wrote " << path << Qt::endl;
         return 0;
     } catch (const std::exception& error) {

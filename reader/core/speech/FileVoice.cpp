@@ -15,6 +15,9 @@ SynthesisJob MakeSynthesisJob(const QString& text, int voice, int rate, int volu
         job.voice = entries.at(std::clamp<qsizetype>(voice, 0, entries.size() - 1)).identifier;
     job.wordsPerMinute = engine_scale::wordsPerMinute(rate);
     job.amplitude = engine_scale::amplitude(volume);
+    job.events = std::make_shared<SpeechEventLog>(text, espeak_library::sampleRate());
+    if (text.isEmpty())
+        job.events->finish();
     return job;
 }
 
@@ -42,11 +45,13 @@ void FileVoice::setVoice(int index) {
 void FileVoice::speak(const QString& text, int flags) {
     if (flags & PurgeBeforeSpeak)
         worker_->purge();
+    SynthesisJob job = MakeSynthesisJob(text, voice_, rate_, volume_, output_);
+    lastEvents_ = job.events;
     if (text.isEmpty())
         return;
     if (!output_)
         throw UserError(QStringLiteral("no output file to speak into"));
-    worker_->submit(MakeSynthesisJob(text, voice_, rate_, volume_, output_));
+    worker_->submit(std::move(job));
     if (!(flags & Async))
         worker_->waitIdle(-1);
 }

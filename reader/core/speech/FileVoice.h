@@ -31,6 +31,7 @@ public:
     bool waitUntilDone(int msecs) override { return worker_->waitIdle(msecs); }
     double progress() override { return worker_->progress(); }
     void release() override;
+    std::shared_ptr<const SpeechEventLog> lastEvents() const override { return lastEvents_; }
 
 private:
     std::unique_ptr<SynthesisWorker> worker_;
@@ -38,4 +39,5 @@ private:
     int rate_ = 0;
     int volume_ = kMaxVolume;
     WaveFileStream* output_ = nullptr;
+    std::shared_ptr<SpeechEventLog> lastEvents_;
 };

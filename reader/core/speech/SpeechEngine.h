@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class SpeechEventLog;
 class WaveFileStream;
 
 // The operations the reader needs from a speech engine. One implementation speaks through
@@ -47,4 +50,7 @@ public:
     virtual double progress() = 0;
     // Drops the connection: the next call starts afresh with the engine's defaults.
     virtual void release() = 0;
+    // The word and sentence events of the last text given to speak, as they are rendered;
+    // nullptr from an engine that reports none.
+    virtual std::shared_ptr<const SpeechEventLog> lastEvents() const { return nullptr; }
 };

@@ -133,6 +133,7 @@ void SynthesisWorker::purge() {
         ++generation_;
         jobs_.clear();
         samples_.clear();
+        queuedSincePurge_ = 0;
         progress_ = 1.0;
     }
     space_.notify_all();
@@ -203,8 +204,11 @@ void SynthesisWorker::run() {
 }
 
 void SynthesisWorker::render(const SynthesisJob& job) {
-    if (job.utf8.isEmpty())
+    if (job.utf8.isEmpty()) {
+        if (job.events)
+            job.events->finish();
         return;
+    }
     Library& lib = library();
     std::lock_guard lock(lib.mutex);
     if (job.voice != lib.loadedVoice && espeak_ng_SetVoiceByFile(job.voice.constData()) == ENS_OK)
@@ -217,6 +221,8 @@ void SynthesisWorker::render(const SynthesisJob& job) {
                  espeakCHARS_UTF8, nullptr, nullptr);
     renderingWorker = nullptr;
     renderingJob = nullptr;
+    if (job.events)
+        job.events->finish();
 }
 
 int SynthesisWorker::onSamples(short* samples, int count, void* events) {
@@ -235,9 +241,16 @@ int SynthesisWorker::deliver(const SynthesisJob& job, short* samples, int count,
         if (e->type == espeakEVENT_WORD || e->type == espeakEVENT_SENTENCE)
             progress_ =
                 std::clamp(double(e->text_position) / std::max<qsizetype>(job.characters, 1), 0.0, 1.0);
+        if (job.events && (e->type == espeakEVENT_WORD || e->type == espeakEVENT_SENTENCE))
+            job.events->record(e->type == espeakEVENT_WORD ? EngineEvent::Word : EngineEvent::Sentence,
+                               e->text_position, e->audio_position);
+        else if (job.events && e->type == espeakEVENT_END)
+            job.events->record(EngineEvent::End, e->text_position, e->audio_position);
     }
     if (!samples || count <= 0)
         return 0;
+    if (job.events)
+        job.events->addSamples(samples, count);
     if (job.stream) {
         lock.unlock();
         job.stream->write(reinterpret_cast<const std::int16_t*>(samples), static_cast<std::size_t>(count),
@@ -251,6 +264,9 @@ int SynthesisWorker::deliver(const SynthesisJob& job, short* samples, int count,
     if (job.generation != generation_)
         return 1;
     const bool wasEmpty = samples_.isEmpty();
+    if (job.events)
+        job.events->setStreamOffset(queuedSincePurge_);
+    queuedSincePurge_ += count;
     samples_.append(reinterpret_cast<const char*>(samples), qsizetype(count) * 2);
     lock.unlock();
     if (wasEmpty && dataArrived_)

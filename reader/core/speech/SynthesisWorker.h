@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SpeechEventLog.h"
 #include "VoiceCatalog.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +25,7 @@ struct SynthesisJob {
     QByteArray voice;                 // voice file identifier
     int wordsPerMinute = 0;
     int amplitude = 0;
+    std::shared_ptr<SpeechEventLog> events; // optional: where its word and sentence events go
 };
 
 // espeak-ng in its own thread. The library is one per process, so it is started once and every
@@ -71,6 +74,7 @@ private:
     std::condition_variable space_; // the sample queue has room, or the job was cancelled
     std::deque<SynthesisJob> jobs_;
     QByteArray samples_;
+    qint64 queuedSincePurge_ = 0; // samples queued for the sink since the last purge
     std::uint64_t generation_ = 1;
     bool busy_ = false;
     bool waitingForRoom_ = false;

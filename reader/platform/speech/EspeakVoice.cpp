@@ -77,13 +77,15 @@ void EspeakVoice::speak(const QString& text, int flags) {
     connectEngine();
     if (flags & PurgeBeforeSpeak)
         purge();
+    SynthesisJob job = MakeSynthesisJob(text, voice_, rate_, volume_, output_);
+    lastEvents_ = job.events;
     if (text.isEmpty())
         return;
     if (!output_ && QMediaDevices::defaultAudioOutput().isNull())
         throw UserError(QStringLiteral("没有可用的音频输出设备，无法朗读。"));
     if (!output_ && std::exchange(sinkFailed_, false))
         throw UserError(QStringLiteral("音频输出设备出错，无法朗读。"));
-    worker_->submit(MakeSynthesisJob(text, voice_, rate_, volume_, output_));
+    worker_->submit(std::move(job));
     // Speech to the loudspeakers never blocks the caller; only a file is waited for.
     if (!(flags & Async) && output_)
         waitUntilDone(-1);
@@ -178,6 +180,7 @@ void EspeakVoice::dropSink() {
         sink_->stop();
     sink_.reset();
     sinkDevice_ = nullptr;
+    sinkHanded_ = 0;
 }
 
 void EspeakVoice::feed() {
@@ -212,6 +215,7 @@ void EspeakVoice::feed() {
         if (written > 0) {
             pending_.remove(0, written);
             handed_ += written;
+            sinkHanded_ += written;
             emit audioHanded(written);
         }
     }
@@ -220,4 +224,15 @@ void EspeakVoice::feed() {
         feedTimer_.stop();
     else if (!feedTimer_.isActive())
         feedTimer_.start();
+}
+
+qint64 EspeakVoice::playedSamples() const {
+    if (!sink_ || !sinkDevice_)
+        return -1;
+    // What left the sink for the sound server: the sink's processed time, which in the Qt we
+    // build on already leaves out what waits in the sink's buffer (taking that off again put the
+    // mark 120 ms behind the sound); where it counts written bytes instead, less what is queued.
+    const qint64 processed = sink_->processedUSecs() * espeak_library::sampleRate() / 1000000;
+    const qint64 queued = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree()) / 2;
+    return std::max<qint64>(0, std::min(processed, sinkHanded_ / 2 - queued));
 }

@@ -42,6 +42,10 @@ public:
     bool waitUntilDone(int msecs) override;
     double progress() override;
     void release() override;
+    std::shared_ptr<const SpeechEventLog> lastEvents() const override { return lastEvents_; }
+    // The sink's position in the sound played since the last purge, in samples at the engine's
+    // rate. -1 without a sink.
+    qint64 playedSamples() const;
 
     // The voices with their languages, in the order of voices().
     QList<VoiceEntry> voiceEntries();
@@ -67,6 +71,7 @@ private:
     QByteArray pending_; // taken from the worker, not yet accepted by the sink
     QTimer feedTimer_;
     std::atomic<qint64> handed_{0};
+    qint64 sinkHanded_ = 0; // bytes written into the present sink
 
     // The sink failed where no caller could be told; the next speech reports it.
     bool sinkFailed_ = false;
@@ -76,4 +81,5 @@ private:
     int rate_ = 0;
     int volume_ = kMaxVolume;
     WaveFileStream* output_ = nullptr;
+    std::shared_ptr<SpeechEventLog> lastEvents_;
 };

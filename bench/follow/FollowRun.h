@@ -1,0 +1,102 @@
+#pragma once
+
+// Reads a text of the given number of words through the real voice and sink into a pane, with
+// the word mark on or off, and reports what happened.
+#include "core/text/AnsiCodec.h"
+#include "follow/WordFollower.h"
+#include "platform/speech/EspeakVoice.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+inline QString benchText(int words) {
+    const QString sentence = QStringLiteral("Learners of English read this text aloud, every day. ");
+    QString text;
+    for (int i = 0; i < words / 9 + 1; ++i)
+        text += sentence;
+    return text;
+}
+
+inline double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct FollowRun {
+    double cpuMs = 0;
+    double wallMs = 0;
+    std::vector<double> lagsMs; // per word: from its first sample leaving the sink to its mark
+};
+
+// probe: also watch the sink's clock every millisecond to time when each word starts sounding.
+inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
+    QPlainTextEdit pane;
+    pane.setPlainText(text);
+    EspeakVoice voice;
+    voice.setVoice(0);
+    FollowRun run;
+    QElapsedTimer clock;
+    std::vector<std::pair<qsizetype, double>> marks;
+    // Without the mark nothing follows the voice at all.
+    std::unique_ptr<WordFollower> follower;
+    if (mark) {
+        follower =
+            std::make_unique<WordFollower>(pane, WordFollower::Clock{[&] { return voice.lastEvents(); },
+                                                                     [&] { return voice.playedSamples(); }});
+        QObject::connect(&voice, &EspeakVoice::audioHanded, follower.get(), &WordFollower::soundStarted);
+        QObject::connect(follower.get(), &WordFollower::wordMarked, [&](qsizetype start, qsizetype) {
+            marks.push_back({start, clock.nsecsElapsed() / 1e6});
+        });
+    }
+
+    std::vector<double> sounded; // by word start position order
+    std::vector<qsizetype> soundedStart;
+    qsizetype nextWord = 0;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const SpeechTimeline* timeline = follower->timeline();
+        const qint64 ms = follower->playedMs();
+        if (!timeline || ms < 0)
+            return;
+        while (nextWord < timeline->words.size() && timeline->words[nextWord].beginMs <= ms) {
+            sounded.push_back(clock.nsecsElapsed() / 1e6);
+            soundedStart.push_back(timeline->words[nextWord].start);
+            ++nextWord;
+        }
+    });
+    if (probe && follower)
+        watch.start();
+
+    QEventLoop loop;
+    QTimer done;
+    done.setInterval(100);
+    QObject::connect(&done, &QTimer::timeout, [&] {
+        if (voice.waitUntilDone(0))
+            loop.quit();
+    });
+    const double cpu = cpuMs();
+    clock.start();
+    voice.speak(ansi::toCrLf(text), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
+    done.start();
+    loop.exec();
+    run.wallMs = clock.nsecsElapsed() / 1e6;
+    run.cpuMs = cpuMs() - cpu;
+
+    size_t m = 0;
+    for (size_t i = 0; i < sounded.size(); ++i) {
+        while (m < marks.size() && marks[m].first < soundedStart[i])
+            ++m;
+        if (m < marks.size() && marks[m].first == soundedStart[i])
+            run.lagsMs.push_back(std::max(0.0, marks[m].second - sounded[i]));
+    }
+    return run;
+}

@@ -1,0 +1,57 @@
+// Wiring of the learning tools of "跟读" that follow the voice.
+#include "TfmMain.h"
+
+#include "follow/SentenceCommands.h"
+#include "follow/WordFollower.h"
+#include "platform/ErrorGuard.h"
+#include "platform/speech/EspeakVoice.h"
+#include "speech/SpeechController.h"
+
+#include <QAction>
+#include <QMenu>
+
+void TfmMain::wireFollow() {
+    auto* voice = speech ? speech->findChild<EspeakVoice*>() : nullptr;
+    if (!voice)
+        return;
+    const WordFollower::Clock clock{[voice] { return voice->lastEvents(); },
+                                    [voice] { return voice->playedSamples(); }};
+    auto* follower = new WordFollower(*MemMain, clock, this);
+    follower->setObjectName(QStringLiteral("wordFollower"));
+    connect(voice, &EspeakVoice::audioHanded, follower, &WordFollower::soundStarted);
+    auto* sentences = new SentenceCommands(*MemMain, *voice, *follower, clock, this);
+
+    const auto item = [this](const QString& caption, const char* name, Qt::Key key) {
+        QAction* action = menuFollow->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        return action;
+    };
+    QAction* markWords = menuFollow->addAction(QStringLiteral("朗读时标示单词"));
+    markWords->setObjectName(QStringLiteral("followMarkWords"));
+    markWords->setCheckable(true);
+    markWords->setChecked(true);
+    connect(markWords, &QAction::toggled, follower, &WordFollower::setEnabled);
+    menuFollow->addSeparator();
+
+    // Function keys: the pane's own keys and the reader's Ctrl keys stay as they are.
+    const auto on = [sentences](QAction* action, void (SentenceCommands::*command)()) {
+        connect(action, &QAction::triggered, sentences,
+                guard::slot([sentences, command] { (sentences->*command)(); }));
+    };
+    on(item(QStringLiteral("从光标处朗读"), "followFromCaret", Qt::Key_F5), &SentenceCommands::readFromCaret);
+    on(item(QStringLiteral("上一句"), "followPrevious", Qt::Key_F6), &SentenceCommands::previous);
+    on(item(QStringLiteral("下一句"), "followNext", Qt::Key_F7), &SentenceCommands::next);
+    on(item(QStringLiteral("重复本句"), "followRepeat", Qt::Key_F8), &SentenceCommands::repeat);
+    QAction* loop = item(QStringLiteral("循环本句"), "followLoop", Qt::Key_F9);
+    loop->setCheckable(true);
+    connect(loop, &QAction::toggled, sentences,
+            guard::slot([sentences, loop] { sentences->setLooping(loop->isChecked()); }));
+    connect(sentences, &SentenceCommands::loopingEnded, loop, [loop] { loop->setChecked(false); });
+
+    menuFollow->addSeparator();
+    QAction* exportTimed = menuFollow->addAction(QStringLiteral("导出语音和字幕..."));
+    exportTimed->setObjectName(QStringLiteral("followExport"));
+    connect(exportTimed, &QAction::triggered, speech,
+            guard::slot([target = speech] { target->ExportWithSubtitles(); }));
+}

@@ -1,0 +1,210 @@
+#include "WordFollower.h"
+
+#include "core/speech/SpeechEventLog.h"
+#include "core/text/AnsiCodec.h"
+#include "panes/PaneMarks.h"
+#include "speech/SpeechController.h"
+
+#include <QGuiApplication>
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+// The clock is read again when the next word is due, at most a display frame apart while the
+// sound has not started and never more than kLongestWait apart, so pause and resume are seen.
+constexpr int kFrameMilliseconds = 16;
+constexpr qint64 kShortestWait = 2;
+constexpr qint64 kLongestWait = 50;
+} // namespace
+
+WordFollower::WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent)
+    : QObject(parent), pane_(pane), clock_(std::move(clock)) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &WordFollower::tick);
+    // The timeline indexes the text as it was when the voice began.
+    connect(pane_.document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed || added)
+            clear();
+    });
+    connect(pane_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (builder_ && value != ownScroll_)
+            userMoved_ = true;
+    });
+    connect(&pane_, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (builder_ && pane_.textCursor().hasSelection())
+            userMoved_ = true;
+    });
+}
+
+void WordFollower::setEnabled(bool enabled) {
+    // The voice is still followed, for the sentence commands; only the mark goes.
+    enabled_ = enabled;
+    if (!enabled && marked_) {
+        marked_.reset();
+        PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
+    }
+}
+
+void WordFollower::expect(const QString& spoken, qsizetype offset) {
+    expectedText_ = spoken;
+    expectedOffset_ = offset;
+    heard_.reset(); // belongs to what the voice read until now
+}
+
+void WordFollower::soundStarted() {
+    if (!timer_.isActive())
+        timer_.start(0);
+}
+
+qint64 WordFollower::playedMs() const {
+    if (!log_ || !builder_)
+        return -1;
+    const qint64 offset = log_->streamOffsetSamples();
+    const qint64 played = clock_.playedSamples();
+    if (offset < 0 || played < 0)
+        return -1;
+    return (played - offset) * 1000 / log_->sampleRate();
+}
+
+// Whether the log is speech of the pane's text (read or read selection), and from where.
+bool WordFollower::follow(const std::shared_ptr<const SpeechEventLog>& log) {
+    reset();
+    log_ = log;
+    if (!log || log->text().isEmpty())
+        return false;
+    const QString text = pane_.toPlainText();
+    qsizetype offset = -1;
+    if (log->text() == expectedText_) {
+        offset = expectedOffset_;
+    } else if (log->text() == ansi::toCrLf(text)) {
+        offset = 0;
+    } else if (const QTextCursor cursor = pane_.textCursor();
+               cursor.hasSelection() && log->text() == SpeechSelection(pane_)) {
+        offset = cursor.selectionStart();
+        while (offset < text.size() && text.at(offset).unicode() <= 0x20)
+            ++offset;
+    }
+    expectedText_.clear();
+    if (offset < 0)
+        return false;
+    builder_.emplace(text, log->text(), offset);
+    return true;
+}
+
+void WordFollower::tick() {
+    const std::shared_ptr<const SpeechEventLog> log = clock_.lastEvents();
+    if (log != log_ && !follow(log)) {
+        timer_.stop();
+        return;
+    }
+    if (!builder_) {
+        timer_.stop();
+        return;
+    }
+    // Finished is read first: every event is in the log by then.
+    const bool rendered = log_->finished();
+    const QList<EngineEvent> events = log_->events(taken_);
+    taken_ += events.size();
+    builder_->add(events);
+    // Rendered into a file, not for the loudspeakers: nothing to follow.
+    if (rendered && log_->streamOffsetSamples() < 0) {
+        clear();
+        return;
+    }
+    if (rendered && !complete_) {
+        builder_->finish(log_->totalMs());
+        complete_ = true;
+    }
+    // The sink's clock may step back a little as its buffer drains: the mark never does.
+    const qint64 ms = std::max(playedMs(), heardMs_);
+    if (ms < 0) {
+        timer_.start(kFrameMilliseconds);
+        return;
+    }
+    heardMs_ = ms;
+    const SpeechTimeline& timeline = builder_->timeline();
+    if (complete_ && (timeline.words.isEmpty() || ms >= timeline.words.last().endMs)) {
+        clear();
+        return;
+    }
+    const qsizetype index = timeline.wordAt(ms);
+    show(index < 0 ? std::nullopt : std::optional(timeline.words[index]));
+
+    // Waking only when the next word begins or this one ends costs far less than every frame.
+    qint64 wait = kLongestWait;
+    if (index >= 0)
+        wait = std::min(wait, timeline.words[index].endMs - ms);
+    const auto next = std::upper_bound(timeline.words.begin(), timeline.words.end(), ms,
+                                       [](qint64 t, const TimedSpan& w) { return t < w.beginMs; });
+    if (next != timeline.words.end())
+        wait = std::min(wait, next->beginMs - ms);
+    timer_.start(int(std::clamp(wait, kShortestWait, kLongestWait)));
+}
+
+void WordFollower::show(const std::optional<TimedSpan>& heard) {
+    if (heard)
+        heard_ = heard->start;
+    const std::optional<TimedSpan> word = enabled_ ? heard : std::nullopt;
+    if (word == marked_)
+        return;
+    marked_ = word;
+    if (!word) {
+        PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
+        return;
+    }
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(pane_.document());
+    mark.cursor.setPosition(int(word->start));
+    mark.cursor.setPosition(int(word->end()), QTextCursor::KeepAnchor);
+    mark.format.setBackground(QColor(255, 214, 102));
+    PaneMarks::of(pane_).setLayer(PaneMarks::Word, {mark});
+    keepInView(*word);
+    emit wordMarked(word->start, word->length);
+}
+
+void WordFollower::keepInView(const TimedSpan& word) {
+    // A plain text pane scrolls by lines of its layout.
+    QTextCursor at(pane_.document());
+    at.setPosition(int(word.start));
+    const QTextBlock block = at.block();
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
+        line += layout->lineForTextPosition(at.positionInBlock()).lineNumber();
+    QScrollBar* bar = pane_.verticalScrollBar();
+    const int lines =
+        std::max(1, pane_.viewport()->height() / std::max(1, pane_.fontMetrics().lineSpacing()));
+    if (line >= bar->value() && line < bar->value() + lines) {
+        userMoved_ = false;
+        return;
+    }
+    if (userMoved_ || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    // The word's line goes to the upper third, so the words after it are seen coming.
+    ownScroll_ = std::clamp(line - lines / 3, bar->minimum(), bar->maximum());
+    bar->setValue(ownScroll_);
+}
+
+void WordFollower::clear() {
+    timer_.stop();
+    reset();
+}
+
+void WordFollower::reset() {
+    builder_.reset();
+    complete_ = false;
+    heardMs_ = -1;
+    heard_.reset();
+    taken_ = 0;
+    userMoved_ = false;
+    ownScroll_ = -1;
+    if (marked_) {
+        marked_.reset();
+        PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
+    }
+}
