@@ -206,5 +206,6 @@ void WordFollower::reset() {
     if (marked_) {
         marked_.reset();
         PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
+        emit markCleared();
     }
 }

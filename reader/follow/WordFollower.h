@@ -46,6 +46,8 @@ public:
 
 signals:
     void wordMarked(qsizetype start, qsizetype length);
+    // No word is marked any more.
+    void markCleared();
 
 private:
     void tick();
