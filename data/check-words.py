@@ -204,7 +204,8 @@ def coverage(words, texts):
         for tok, at_start in tokens(text):
             for part in parts(tok, words):
                 for word in split_clitic(part):
-                    if word in NAMES:
+                    # A name counts apart unless the list has it (well-known places and people).
+                    if word in NAMES and not known(word, words):
                         names[word] += 1
                         continue
                     counts["all"] += 1
@@ -234,7 +235,7 @@ def main(argv):
     print("%d articles, %d word tokens besides %d of names, %.2f %% with an entry"
           % (len(paths), counts["all"], sum(names.values()), 100.0 * counts["found"] / total))
     with_names = counts["all"] + sum(names.values()) or 1
-    print("counting names as missing: %.2f %%" % (100.0 * counts["found"] / with_names))
+    print("counting names without an entry as missing: %.2f %%" % (100.0 * counts["found"] / with_names))
     for (word, name), n in sorted(missing.items(), key=lambda kv: (-kv[1], kv[0])):
         print("missing: %s%s x%d" % (word, " (name?)" if name else "", n))
     return 1 if errors else 0

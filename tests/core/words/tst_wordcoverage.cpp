@@ -85,6 +85,8 @@ private slots:
         qInfo().noquote() << u"misses: "_s + listed(words);
         qInfo().noquote() << u"names: "_s + listed(names);
         QVERIFY2(besideNames >= 99.0, qPrintable(u"only %1 % covered"_s.arg(besideNames, 0, 'f', 2)));
+        // Well-known places and people have entries too, so names count against the share as well.
+        QVERIFY2(all >= 99.0, qPrintable(u"only %1 % of all tokens covered"_s.arg(all, 0, 'f', 2)));
     }
 };
 
