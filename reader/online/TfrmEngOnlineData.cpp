@@ -1,5 +1,6 @@
 #include "TfrmEngOnlineData.h"
 
+#include "core/online/Download.h"
 #include "core/online/LinkTargets.h"
 #include "core/online/ResourceLibrary.h"
 
