@@ -15,11 +15,9 @@
 #include <algorithm>
 
 namespace {
-// The clock is read again when the next word is due, at most a display frame apart while the
-// sound has not started and never more than kLongestWait apart, so pause and resume are seen.
+// Sound handed to the sink reads the clock in a wake-up the reading has anyway; the timer reads
+// it when no sound came for a display frame (paused, or the queue drained at the end).
 constexpr int kFrameMilliseconds = 16;
-constexpr qint64 kShortestWait = 2;
-constexpr qint64 kLongestWait = 50;
 } // namespace
 
 WordFollower::WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent)
@@ -58,8 +56,7 @@ void WordFollower::expect(const QString& spoken, qsizetype offset) {
 }
 
 void WordFollower::soundStarted() {
-    if (!timer_.isActive())
-        timer_.start(0);
+    tick();
 }
 
 qint64 WordFollower::playedMs() const {
@@ -123,10 +120,9 @@ void WordFollower::tick() {
     }
     // The sink's clock may step back a little as its buffer drains: the mark never does.
     const qint64 ms = std::max(playedMs(), heardMs_);
-    if (ms < 0) {
-        timer_.start(kFrameMilliseconds);
+    timer_.start(kFrameMilliseconds);
+    if (ms < 0)
         return;
-    }
     heardMs_ = ms;
     const SpeechTimeline& timeline = builder_->timeline();
     if (complete_ && (timeline.words.isEmpty() || ms >= timeline.words.last().endMs)) {
@@ -135,16 +131,6 @@ void WordFollower::tick() {
     }
     const qsizetype index = timeline.wordAt(ms);
     show(index < 0 ? std::nullopt : std::optional(timeline.words[index]));
-
-    // Waking only when the next word begins or this one ends costs far less than every frame.
-    qint64 wait = kLongestWait;
-    if (index >= 0)
-        wait = std::min(wait, timeline.words[index].endMs - ms);
-    const auto next = std::upper_bound(timeline.words.begin(), timeline.words.end(), ms,
-                                       [](qint64 t, const TimedSpan& w) { return t < w.beginMs; });
-    if (next != timeline.words.end())
-        wait = std::min(wait, next->beginMs - ms);
-    timer_.start(int(std::clamp(wait, kShortestWait, kLongestWait)));
 }
 
 void WordFollower::show(const std::optional<TimedSpan>& heard) {

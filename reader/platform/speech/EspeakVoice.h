@@ -4,6 +4,7 @@
 #include "core/speech/VoiceCatalog.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -71,7 +72,9 @@ private:
     QByteArray pending_; // taken from the worker, not yet accepted by the sink
     QTimer feedTimer_;
     std::atomic<qint64> handed_{0};
-    qint64 sinkHanded_ = 0; // bytes written into the present sink
+    qint64 sinkHanded_ = 0;           // bytes written into the present sink
+    mutable QElapsedTimer clockRead_; // when the sink's clock was last asked
+    mutable qint64 clockAt_ = 0;      // and what it said, in samples
 
     // The sink failed where no caller could be told; the next speech reports it.
     bool sinkFailed_ = false;
