@@ -4,6 +4,7 @@
 
 #include "core/words/NotebookExport.h"
 #include "core/words/WordGlossary.h"
+#include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -45,6 +46,7 @@ NotebookWindow::NotebookWindow(VocabularyServices& services, QWidget* parent)
     setObjectName(QStringLiteral("NotebookWindow"));
     setWindowTitle(QStringLiteral("生词本"));
     setAccessibleName(QStringLiteral("生词本"));
+    accessibility::presentAsWindow(*this); // a plain widget window is a "client" otherwise
     resize(760, 480);
 
     auto* searchLabel = new QLabel(QStringLiteral("搜索："), this);

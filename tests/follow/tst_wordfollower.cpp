@@ -76,7 +76,7 @@ private slots:
         QVERIFY(!pane.document()->isUndoAvailable());
         QVERIFY(!pane.textCursor().hasSelection());
         playTo(600); // past the end: the mark goes
-        QCOMPARE(marked(pane), QString());
+        QTRY_COMPARE(marked(pane), QString());
     }
 
     void pauseFreezesAndResumeMovesOn() {

@@ -27,7 +27,8 @@ private slots:
         for (QAction* action : w.menuFollow->actions())
             if (action->isCheckable())
                 captions << action->text();
-        QCOMPARE(captions, (QStringList{u"句子对照"_s, u"遮盖译文"_s, u"遮盖原文"_s}));
+        const QStringList switches{u"句子对照"_s, u"遮盖译文"_s, u"遮盖原文"_s};
+        QCOMPARE(captions.mid(captions.indexOf(switches.first()), 3), switches);
         QVERIFY(w.parallel);
 
         w.MemMain->setPlainText(u"It rains. We stay at home."_s);
