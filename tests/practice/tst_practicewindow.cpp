@@ -1,6 +1,6 @@
 // The practice window with real audio: the null sink plays, the sine source (440 Hz) records.
-#include "SoundServer.h"
 #include "practice/PracticeWindow.h"
+#include "support/SoundServer.h"
 #include "support/TestSupport.h"
 
 #include "core/practice/YinPitch.h"
