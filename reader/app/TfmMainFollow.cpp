@@ -1,10 +1,12 @@
 // Wiring of the learning tools of "跟读" that follow the voice.
 #include "TfmMain.h"
 
+#include "follow/RecordingFollower.h"
 #include "follow/SentenceCommands.h"
 #include "follow/WordFollower.h"
 #include "platform/ErrorGuard.h"
 #include "platform/speech/EspeakVoice.h"
+#include "speech/MediaPlayerBar.h"
 #include "speech/SpeechController.h"
 
 #include <QAction>
@@ -32,6 +34,14 @@ void TfmMain::wireFollow() {
     markWords->setCheckable(true);
     markWords->setChecked(true);
     connect(markWords, &QAction::toggled, follower, &WordFollower::setEnabled);
+    // A document's own recording lights up its sentences too, once it is aligned with the text.
+    if (auto* bar = findChild<MediaPlayerBar*>(QStringLiteral("wmp1"))) {
+        auto* heard = new RecordingFollower(*MemMain, RecordingFollower::cachedAligner(), this);
+        heard->setObjectName(QStringLiteral("recordingFollower"));
+        connect(bar, &MediaPlayerBar::playerMade, heard,
+                [heard](QMediaPlayer& player) { heard->follow(player); });
+        connect(markWords, &QAction::toggled, heard, &RecordingFollower::setEnabled);
+    }
     menuFollow->addSeparator();
 
     // Function keys: the pane's own keys and the reader's Ctrl keys stay as they are.

@@ -14,7 +14,7 @@ class PaneMarks : public QObject {
     Q_OBJECT
 public:
     // Later layers are drawn over earlier ones.
-    enum Layer { Vocabulary, Cover, Sentence, Word };
+    enum Layer { Vocabulary, Cover, Sentence, Heard, Word };
 
     // The pane's one set of marks, created on first use and owned by the pane.
     static PaneMarks& of(QPlainTextEdit& pane);

@@ -120,6 +120,7 @@ QMediaPlayer& MediaPlayerBar::player() {
     output_ = new QAudioOutput(this);
     output_->setVolume(volumeSlider->value() / 100.0f);
     player_->setAudioOutput(output_);
+    emit playerMade(*player_);
     connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
         positionSlider->setRange(0, int(duration));
         updateTime();

@@ -28,6 +28,11 @@ public:
 
     QMediaPlayer& player(); // made on first use
 
+signals:
+    // The player was made; it lives as long as the bar.
+    void playerMade(QMediaPlayer& player);
+
+public:
     QToolButton* playButton = nullptr;
     QToolButton* pauseButton = nullptr;
     QToolButton* stopButton = nullptr;
