@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextCursor>
+#include <QThread>
 #include <QtConcurrent>
 
 RecordingFollower::RecordingFollower(QPlainTextEdit& pane, Aligner aligner, QObject* parent)
@@ -58,6 +60,12 @@ void RecordingFollower::stateChanged() {
     alignedText_ = text;
     alignedSource_ = source.toString();
     watcher_.setFuture(QtConcurrent::run([aligner = aligner_, text, wave = file.readAll()] {
+        // Only spare time: the player, the sound server and the reader itself come first.
+        QThread* thread = QThread::currentThread();
+        const QThread::Priority priority =
+            thread->priority() == QThread::InheritPriority ? QThread::NormalPriority : thread->priority();
+        thread->setPriority(QThread::IdlePriority);
+        const auto restore = qScopeGuard([&] { thread->setPriority(priority); });
         try {
             return aligner(text, wave);
         } catch (...) {
