@@ -1,3 +1,4 @@
+#include "VbdRun.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -19,21 +20,9 @@ QStringList words(std::initializer_list<const char*> items) {
     return list;
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -42,22 +31,12 @@ class VbdTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
 
-    Run vbd(const QStringList& args, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(env.programFolder());
-        process.start(QStringLiteral(VBD_PROGRAM), args);
-        if (!process.waitForStarted())
-            return {};
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    VbdRun vbd(const QStringList& args, const QByteArray& input = {}) {
+        return RunVbd(env.programFolder(), args, input);
     }
 
     QJsonObject decodeJson(const QStringList& args, const QByteArray& input = {}) {
-        const Run run = vbd(args, input);
+        const VbdRun run = vbd(args, input);
         if (run.exitCode != 0)
             qWarning() << run.err;
         return QJsonDocument::fromJson(run.out.toUtf8()).object();
@@ -108,7 +87,7 @@ private slots:
         QFETCH(QString, message);
         const QString output = env.path(QStringLiteral("out.vbd"));
         QFile::remove(output);
-        const Run run = vbd(args, input);
+        const VbdRun run = vbd(args, input);
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode == 0) {
             QVERIFY2(run.out.contains(message), qPrintable(run.out));
@@ -124,7 +103,7 @@ private slots:
         // A byte order mark and the editor's final line break are not part of the text.
         writeFile(env.path(QStringLiteral("left.txt")), "\xef\xbb\xbfHello 你好 😀\r\nsecond line\r\n");
         writeFile(env.path(QStringLiteral("right.txt")), "中文翻译 🎉\n\n");
-        const Run encode =
+        const VbdRun encode =
             vbd(words({"encode", "--left", "left.txt", "--right", "right.txt", "--notes", "-", "--audio-url",
                        "http://example.com/朗读.mp3", "--audio-file", "/home/u/朗读 😀.wav", "-o", "doc.vbd"}),
                 "笔记 𠀀\n");
@@ -140,14 +119,14 @@ private slots:
         QCOMPARE(decodeJson(words({"decode", "-", "--json"}), readAll(env.path(QStringLiteral("doc.vbd")))),
                  expected);
 
-        const Run plain = vbd(words({"decode", "doc.vbd"}));
+        const VbdRun plain = vbd(words({"decode", "doc.vbd"}));
         QCOMPARE(plain.exitCode, 0);
         QVERIFY(plain.out.startsWith(u"== left ==\nHello 你好 😀\nsecond line\n== right ==\n"_s));
         QVERIFY(plain.out.contains(u"== audio_file ==\n/home/u/朗读 😀.wav\n"_s));
     }
 
     void encodeWithoutTextOptionsReadsTheLeftText() {
-        const Run encode = vbd(words({"encode", "-o", "stdin.vbd"}), "只有左边 🙂\n");
+        const VbdRun encode = vbd(words({"encode", "-o", "stdin.vbd"}), "只有左边 🙂\n");
         QCOMPARE(encode.exitCode, 0);
         const QJsonObject expected{{u"left"_s, u"只有左边 🙂"_s},
                                    {u"right"_s, u""_s},
@@ -159,7 +138,7 @@ private slots:
 
     void speakWritesPcmWave() {
         QCOMPARE(vbd(words({"encode", "-o", "speak.vbd"}), "Hello, this is a test.").exitCode, 0);
-        const Run speak = vbd(words({"speak", "speak.vbd", "-o", "speak.wav"}));
+        const VbdRun speak = vbd(words({"speak", "speak.vbd", "-o", "speak.wav"}));
         QVERIFY2(speak.exitCode == 0, qPrintable(speak.err));
 
         const QByteArray wav = readAll(env.path(QStringLiteral("speak.wav")));

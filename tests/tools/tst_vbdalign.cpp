@@ -1,3 +1,4 @@
+#include "VbdRun.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -9,39 +10,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
-
 // "vbd align" through the built program.
 class VbdAlignTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
 
-    Run vbd(const QStringList& args, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(env.programFolder());
-        process.start(QStringLiteral(VBD_PROGRAM), args);
-        if (!process.waitForStarted())
-            return {};
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    VbdRun vbd(const QStringList& args, const QByteArray& input = {}) {
+        return RunVbd(env.programFolder(), args, input);
     }
 
 private slots:
@@ -50,7 +25,7 @@ private slots:
         writeFile(env.path(u"left.txt"_s),
                   "Title \xf0\x9f\x98\x80\r\n\r\nOne. Two \xf0\xa0\x80\x80 two.\r\nThree.\r\n");
         writeFile(env.path(u"right.txt"_s), "标题😀\r\n\r\n一。二𠀀二。\r\n三。\r\n");
-        const Run encode = vbd(
+        const VbdRun encode = vbd(
             {u"encode"_s, u"--left"_s, u"left.txt"_s, u"--right"_s, u"right.txt"_s, u"-o"_s, u"doc.vbd"_s});
         QVERIFY2(encode.exitCode == 0, qPrintable(encode.err));
     }
@@ -72,14 +47,14 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run run = vbd(args);
+        const VbdRun run = vbd(args);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((exitCode == 0 ? run.out : run.err).contains(message), qPrintable(run.out + run.err));
         QCOMPARE(exitCode == 0 ? run.err : run.out, QString());
     }
 
     void pairsAsText() {
-        const Run run = vbd({u"align"_s, u"doc.vbd"_s});
+        const VbdRun run = vbd({u"align"_s, u"doc.vbd"_s});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out, u"Title 😀 ||| 标题😀\nOne. ||| 一。\nTwo 𠀀 two. ||| 二𠀀二。\nThree. ||| 三。\n"_s);
     }
@@ -88,7 +63,7 @@ private slots:
     void pairsAsJson() {
         QFile file(env.path(u"doc.vbd"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const Run run = vbd({u"align"_s, u"-"_s, u"--json"_s}, file.readAll());
+        const VbdRun run = vbd({u"align"_s, u"-"_s, u"--json"_s}, file.readAll());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QJsonArray pairs = QJsonDocument::fromJson(run.out.toUtf8()).array();
         const auto pair = [](const QString& left, const QString& right, int l0, int l1, int r0, int r1) {
@@ -106,7 +81,7 @@ private slots:
 
     void emptyTranslation() {
         QVERIFY(vbd({u"encode"_s, u"--left"_s, u"left.txt"_s, u"-o"_s, u"left-only.vbd"_s}).exitCode == 0);
-        const Run run = vbd({u"align"_s, u"left-only.vbd"_s, u"--json"_s});
+        const VbdRun run = vbd({u"align"_s, u"left-only.vbd"_s, u"--json"_s});
         QCOMPARE(run.exitCode, 0);
         const QJsonArray pairs = QJsonDocument::fromJson(run.out.toUtf8()).array();
         QCOMPARE(pairs.size(), 4);

@@ -1,3 +1,4 @@
+#include "VbdRun.h"
 #include "support/TestEnvironment.h"
 
 #include "core/documents/ReadingDocument.h"
@@ -13,12 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 void makeDictionary(const QString& path, const QStringList& rows) {
     {
@@ -44,14 +39,8 @@ class VbdVocabTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
 
-    Run vbd(const QStringList& args) {
-        QProcess process;
-        process.setWorkingDirectory(env.programFolder());
-        process.start(QStringLiteral(VBD_PROGRAM), args);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    VbdRun vbd(const QStringList& args, const QByteArray& input = {}) {
+        return RunVbd(env.programFolder(), args, input);
     }
 
 private slots:
@@ -68,7 +57,7 @@ private slots:
     }
 
     void jsonList() {
-        const Run run = vbd({u"vocab"_s, u"article.vbd"_s, u"--json"_s});
+        const VbdRun run = vbd({u"vocab"_s, u"article.vbd"_s, u"--json"_s});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(u"too long"_s), qPrintable(run.err)); // the 10 000 letters
         const QJsonArray list = QJsonDocument::fromJson(run.out.toUtf8()).array();
@@ -89,7 +78,7 @@ private slots:
     }
 
     void textAndChosenDictionary() {
-        const Run run = vbd({u"vocab"_s, u"article.vbd"_s, u"--dict"_s, env.path(u"other.mdb"_s)});
+        const VbdRun run = vbd({u"vocab"_s, u"article.vbd"_s, u"--dict"_s, env.path(u"other.mdb"_s)});
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), u"the\t3\t/ði/\t定冠词\tthe"_s);
@@ -118,7 +107,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run run = vbd(args);
+        const VbdRun run = vbd(args);
         QCOMPARE(run.exitCode, exitCode);
         const QString& text = exitCode == 0 ? run.out : run.err;
         QVERIFY2(text.contains(message), qPrintable(text));
