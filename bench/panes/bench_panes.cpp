@@ -34,6 +34,9 @@ public:
     }
     std::optional<QFont> font(QWidget*, const QFont&, const QColor&, QColor*) override { return {}; }
     std::optional<QColor> color(QWidget*, const QColor&) override { return {}; }
+    std::optional<audio::WaveFormat> waveFormat(QWidget*, const audio::WaveFormat&, const QString&) override {
+        return {};
+    }
 };
 
 // The window writes its data and desktop files: keep them in a folder of the run.
