@@ -33,6 +33,7 @@ struct FollowRun {
     double cpuMs = 0;
     double wallMs = 0;
     std::vector<double> lagsMs; // per word: from its first sample leaving the sink to its mark
+    double worstLookGapMs = 0;  // the longest time the sink's clock went unwatched
 };
 
 // probe: also watch the sink's clock every millisecond to time when each word starts sounding.
@@ -50,7 +51,7 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
         follower =
             std::make_unique<WordFollower>(pane, WordFollower::Clock{[&] { return voice.lastEvents(); },
                                                                      [&] { return voice.playedSamples(); }});
-        QObject::connect(&voice, &EspeakVoice::audioHanded, follower.get(), &WordFollower::soundStarted);
+        QObject::connect(&voice, &EspeakVoice::tended, follower.get(), &WordFollower::voiceTended);
         QObject::connect(follower.get(), &WordFollower::wordMarked, [&](qsizetype start, qsizetype) {
             marks.push_back({start, clock.nsecsElapsed() / 1e6});
         });
@@ -59,19 +60,31 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
     std::vector<double> sounded; // by word start position order
     std::vector<qsizetype> soundedStart;
     qsizetype nextWord = 0;
+    // The sink's clock runs with the sound, also while this thread is held up: a word that began
+    // between two looks began where the clock crossed it, found by interpolation.
+    double lastWall = -1;
+    qint64 lastMs = -1;
     QTimer watch;
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const SpeechTimeline* timeline = follower->timeline();
         const qint64 ms = follower->playedMs();
+        const double wall = clock.nsecsElapsed() / 1e6;
         if (!timeline || ms < 0)
             return;
+        if (lastMs >= 0)
+            run.worstLookGapMs = std::max(run.worstLookGapMs, wall - lastWall);
         while (nextWord < timeline->words.size() && timeline->words[nextWord].beginMs <= ms) {
-            sounded.push_back(clock.nsecsElapsed() / 1e6);
+            const qint64 begin = timeline->words[nextWord].beginMs;
+            const bool between = lastMs >= 0 && lastMs < begin && ms > lastMs;
+            sounded.push_back(
+                between ? lastWall + double(begin - lastMs) / double(ms - lastMs) * (wall - lastWall) : wall);
             soundedStart.push_back(timeline->words[nextWord].start);
             ++nextWord;
         }
+        lastWall = wall;
+        lastMs = ms;
     });
     if (probe && follower)
         watch.start();

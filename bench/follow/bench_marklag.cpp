@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
     const double median = run.lagsMs[run.lagsMs.size() / 2];
     out << "words read: " << words << " in " << run.wallMs / 1000 << " s, marks timed: " << run.lagsMs.size()
         << '\n';
-    out << "mark lag median " << median << " ms (budget 30), worst " << run.lagsMs.back()
+    out << "mark lag median " << median << " ms (budget 30), 99th percentile "
+        << run.lagsMs[run.lagsMs.size() * 99 / 100] << " ms, worst " << run.lagsMs.back()
         << " ms (budget 60)\n";
+    out << "longest time the sink's clock went unwatched: " << run.worstLookGapMs << " ms\n";
     out << "ratio median lag/budget: " << median / 30 << Qt::endl;
     return 0;
 }

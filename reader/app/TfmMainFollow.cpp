@@ -20,7 +20,7 @@ void TfmMain::wireFollow() {
                                     [voice] { return voice->playedSamples(); }};
     auto* follower = new WordFollower(*MemMain, clock, this);
     follower->setObjectName(QStringLiteral("wordFollower"));
-    connect(voice, &EspeakVoice::audioHanded, follower, &WordFollower::soundStarted);
+    connect(voice, &EspeakVoice::tended, follower, &WordFollower::voiceTended);
     auto* sentences = new SentenceCommands(*MemMain, *voice, *follower, clock, this);
 
     const auto item = [this](const QString& caption, const char* name, Qt::Key key) {

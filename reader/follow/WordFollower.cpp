@@ -15,9 +15,14 @@
 #include <algorithm>
 
 namespace {
-// Sound handed to the sink reads the clock in a wake-up the reading has anyway; the timer reads
-// it when no sound came for a display frame (paused, or the queue drained at the end).
+// The timer wakes when the next word is due by the sink's clock, and no more: each wake-up of
+// its own costs the reading CPU. A new text is seen as the voice takes it. While the clock stands
+// (the sound not yet begun, or paused) it looks once a display frame.
 constexpr int kFrameMilliseconds = 16;
+// How long to wait while the next word is not yet rendered.
+constexpr int kRenderWaitMilliseconds = 100;
+// A look at least once a second, whatever the voice does.
+constexpr int kLongestWaitMilliseconds = 1000;
 } // namespace
 
 WordFollower::WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent)
@@ -55,8 +60,9 @@ void WordFollower::expect(const QString& spoken, qsizetype offset) {
     heard_.reset(); // belongs to what the voice read until now
 }
 
-void WordFollower::soundStarted() {
-    tick();
+void WordFollower::voiceTended() {
+    if (!timer_.isActive() || clock_.lastEvents() != log_)
+        tick();
 }
 
 qint64 WordFollower::playedMs() const {
@@ -120,9 +126,11 @@ void WordFollower::tick() {
     }
     // The sink's clock may step back a little as its buffer drains: the mark never does.
     const qint64 ms = std::max(playedMs(), heardMs_);
-    timer_.start(kFrameMilliseconds);
-    if (ms < 0)
+    const bool standing = ms == heardMs_;
+    if (ms < 0) {
+        timer_.start(kFrameMilliseconds);
         return;
+    }
     heardMs_ = ms;
     const SpeechTimeline& timeline = builder_->timeline();
     if (complete_ && (timeline.words.isEmpty() || ms >= timeline.words.last().endMs)) {
@@ -131,6 +139,13 @@ void WordFollower::tick() {
     }
     const qsizetype index = timeline.wordAt(ms);
     show(index < 0 ? std::nullopt : std::optional(timeline.words[index]));
+    const auto next = std::upper_bound(timeline.words.cbegin(), timeline.words.cend(), ms,
+                                       [](qint64 at, const TimedSpan& word) { return at < word.beginMs; });
+    // Past the last word rendered so far: its end, or the next word once it is rendered.
+    const qint64 due = next != timeline.words.cend() ? next->beginMs - ms
+                       : complete_                   ? timeline.words.last().endMs - ms
+                                                     : kRenderWaitMilliseconds;
+    timer_.start(standing ? kFrameMilliseconds : int(std::clamp<qint64>(due, 1, kLongestWaitMilliseconds)));
 }
 
 void WordFollower::show(const std::optional<TimedSpan>& heard) {

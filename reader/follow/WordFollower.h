@@ -31,8 +31,8 @@ public:
     // Shows the mark or not; the voice is followed either way.
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
-    // Sound reached the sink: follow it if it is the pane's text.
-    void soundStarted();
+    // The voice is awake for its sink or took a new text: a look now costs no wake-up of its own.
+    void voiceTended();
     // The next text given to the voice stands for the pane from offset on.
     void expect(const QString& spoken, qsizetype offset);
     // Where the word heard last starts in the pane, while the voice reads the pane.

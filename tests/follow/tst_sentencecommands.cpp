@@ -76,7 +76,7 @@ class SentenceCommandsTest : public QObject {
     // The voice has played ms of what it was given; the follower has heard the word there.
     void playTo(qint64 ms, const QString& word = {}) {
         played = ms;
-        follower->soundStarted();
+        follower->voiceTended();
         QTest::qWait(40);
         if (!word.isEmpty())
             QTRY_COMPARE(follower->markedWord()

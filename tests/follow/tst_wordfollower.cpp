@@ -49,7 +49,7 @@ class WordFollowerTest : public QObject {
     // Lets the follower's timer see the clock at ms.
     void playTo(qint64 ms) {
         played = ms;
-        follower->soundStarted();
+        follower->voiceTended();
         QTest::qWait(40);
     }
 
@@ -154,7 +154,7 @@ private slots:
         pane.setPlainText(
             u"Reading aloud helps learners hear how English sounds. And then some more words follow here."_s);
         WordFollower real(pane, {[&] { return voice.lastEvents(); }, [&] { return voice.playedSamples(); }});
-        connect(&voice, &EspeakVoice::audioHanded, &real, &WordFollower::soundStarted);
+        connect(&voice, &EspeakVoice::tended, &real, &WordFollower::voiceTended);
         QSignalSpy spy(&real, &WordFollower::wordMarked);
         voice.speak(ansi::toCrLf(pane.toPlainText()), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
         QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 3, 15000);

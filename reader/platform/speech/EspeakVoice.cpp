@@ -18,8 +18,6 @@ namespace {
 
 // Poll interval while speech streams into the sink; the sink's own buffer covers it many times.
 constexpr int kFeedMilliseconds = 10;
-// How long a reading of the sink's clock is carried on by the wall clock.
-constexpr qint64 kClockReadMilliseconds = 100;
 // The sink's buffer: short, so stop and pause act promptly.
 constexpr int kSinkBufferMilliseconds = 200;
 
@@ -81,6 +79,7 @@ void EspeakVoice::speak(const QString& text, int flags) {
         purge();
     SynthesisJob job = MakeSynthesisJob(text, voice_, rate_, volume_, output_);
     lastEvents_ = job.events;
+    emit tended();
     if (text.isEmpty())
         return;
     if (!output_ && QMediaDevices::defaultAudioOutput().isNull())
@@ -96,7 +95,6 @@ void EspeakVoice::speak(const QString& text, int flags) {
 void EspeakVoice::pause() {
     connectEngine();
     paused_ = true;
-    clockRead_.invalidate();
     if (sink_)
         sink_->suspend();
 }
@@ -104,7 +102,6 @@ void EspeakVoice::pause() {
 void EspeakVoice::resume() {
     connectEngine();
     paused_ = false;
-    clockRead_.invalidate();
     if (sink_)
         sink_->resume();
     feed();
@@ -185,7 +182,6 @@ void EspeakVoice::dropSink() {
     sink_.reset();
     sinkDevice_ = nullptr;
     sinkHanded_ = 0;
-    clockRead_.invalidate();
 }
 
 void EspeakVoice::feed() {
@@ -229,25 +225,20 @@ void EspeakVoice::feed() {
         feedTimer_.stop();
     else if (!feedTimer_.isActive())
         feedTimer_.start();
+    emit tended();
 }
 
 qint64 EspeakVoice::playedSamples() const {
     if (!sink_ || !sinkDevice_)
         return -1;
-    // Asking the sound server costs a round trip; between two answers a playing sink runs with
-    // the wall clock.
-    const int rate = espeak_library::sampleRate();
-    if (clockRead_.isValid() && clockRead_.elapsed() < kClockReadMilliseconds) {
-        const qint64 since =
-            paused_ || sink_->state() != QAudio::ActiveState ? 0 : clockRead_.elapsed() * rate / 1000;
-        return std::min(clockAt_ + since, sinkHanded_ / 2);
-    }
     // What left the sink for the sound server: the sink's processed time, which in the Qt we
     // build on already leaves out what waits in the sink's buffer (taking that off again put the
     // mark 120 ms behind the sound); where it counts written bytes instead, less what is queued.
-    const qint64 processed = sink_->processedUSecs() * rate / 1000000;
+    // Both are read from what the sink already holds, without a round trip to the server.
+    const qint64 processed = sink_->processedUSecs() * espeak_library::sampleRate() / 1000000;
+    // A suspended sink reports no free room: its clock alone stands where the sound stopped.
+    if (sink_->state() == QAudio::SuspendedState)
+        return processed;
     const qint64 queued = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree()) / 2;
-    clockAt_ = std::max<qint64>(0, std::min(processed, sinkHanded_ / 2 - queued));
-    clockRead_.start();
-    return clockAt_;
+    return std::max<qint64>(0, std::min(processed, sinkHanded_ / 2 - queued));
 }

@@ -4,7 +4,6 @@
 #include "core/speech/VoiceCatalog.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -59,6 +58,8 @@ public:
 signals:
     // Some samples went into the audio sink.
     void audioHanded(qint64 bytes);
+    // The voice woke to tend its sink (every few ms while sound streams) or took a new text.
+    void tended();
 
 private:
     void connectEngine();
@@ -72,9 +73,7 @@ private:
     QByteArray pending_; // taken from the worker, not yet accepted by the sink
     QTimer feedTimer_;
     std::atomic<qint64> handed_{0};
-    qint64 sinkHanded_ = 0;           // bytes written into the present sink
-    mutable QElapsedTimer clockRead_; // when the sink's clock was last asked
-    mutable qint64 clockAt_ = 0;      // and what it said, in samples
+    qint64 sinkHanded_ = 0; // bytes written into the present sink
 
     // The sink failed where no caller could be told; the next speech reports it.
     bool sinkFailed_ = false;
