@@ -31,10 +31,12 @@ start_pulseaudio() {
   export PULSE_RUNTIME_PATH="${PULSE_RUNTIME_PATH:-$(mktemp -d /tmp/verbaloom-pulse.XXXXXX)}"
   export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
   if ! pactl info >/dev/null 2>&1; then
-    pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n \
+    if pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n \
       --load="module-native-protocol-unix socket=$PULSE_RUNTIME_PATH/native auth-anonymous=1" \
       --load="module-null-sink sink_name=null" \
-      --load="module-sine-source source_name=sine frequency=440" >/dev/null 2>&1 || true
+      --load="module-sine-source source_name=sine frequency=440" >/dev/null 2>&1; then
+      PULSE_STARTED=1
+    fi
     for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl set-default-sink null >/dev/null 2>&1 || true
     pactl set-default-source sine >/dev/null 2>&1 || true
@@ -42,6 +44,7 @@ start_pulseaudio() {
 }
 
 stop_services() {
-  pactl exit >/dev/null 2>&1 || true
+  # The server refuses to be told to exit, so that no test can end it; the one we started is ended here.
+  [ -n "${PULSE_STARTED:-}" ] && pulseaudio --kill >/dev/null 2>&1 || true
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
