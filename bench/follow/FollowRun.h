@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <memory>
+#include <utility>
 #include <vector>
 
 inline QString benchText(int words) {
@@ -32,8 +33,10 @@ inline double cpuMs() {
 struct FollowRun {
     double cpuMs = 0;
     double wallMs = 0;
-    std::vector<double> lagsMs; // per word: from its first sample leaving the sink to its mark
-    double worstLookGapMs = 0;  // the longest time the sink's clock went unwatched
+    std::vector<double> lagsMs;  // per word: from its first sample leaving the sink to its mark
+    double worstLookGapMs = 0;   // the longest time the sink's clock went unwatched
+    double worstLookGapAtMs = 0; // and when it ended, from the start of the reading
+    std::vector<std::pair<double, double>> lateMarks; // over 10 ms: when each was due, and its lag
 };
 
 // probe: also watch the sink's clock every millisecond to time when each word starts sounding.
@@ -73,8 +76,10 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
         const double wall = clock.nsecsElapsed() / 1e6;
         if (!timeline || ms < 0)
             return;
-        if (lastMs >= 0)
-            run.worstLookGapMs = std::max(run.worstLookGapMs, wall - lastWall);
+        if (lastMs >= 0 && wall - lastWall > run.worstLookGapMs) {
+            run.worstLookGapMs = wall - lastWall;
+            run.worstLookGapAtMs = wall;
+        }
         while (nextWord < timeline->words.size() && timeline->words[nextWord].beginMs <= ms) {
             const qint64 begin = timeline->words[nextWord].beginMs;
             const bool between = lastMs >= 0 && lastMs < begin && ms > lastMs;
@@ -108,8 +113,12 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
     for (size_t i = 0; i < sounded.size(); ++i) {
         while (m < marks.size() && marks[m].first < soundedStart[i])
             ++m;
-        if (m < marks.size() && marks[m].first == soundedStart[i])
-            run.lagsMs.push_back(std::max(0.0, marks[m].second - sounded[i]));
+        if (m < marks.size() && marks[m].first == soundedStart[i]) {
+            const double lag = std::max(0.0, marks[m].second - sounded[i]);
+            if (lag > 10)
+                run.lateMarks.push_back({sounded[i], lag});
+            run.lagsMs.push_back(lag);
+        }
     }
     return run;
 }

@@ -24,7 +24,12 @@ int main(int argc, char** argv) {
     out << "mark lag median " << median << " ms (budget 30), 99th percentile "
         << run.lagsMs[run.lagsMs.size() * 99 / 100] << " ms, worst " << run.lagsMs.back()
         << " ms (budget 60)\n";
-    out << "longest time the sink's clock went unwatched: " << run.worstLookGapMs << " ms\n";
+    out << "marks over 10 ms late: " << run.lateMarks.size() << '\n';
+    for (size_t i = 0; i < std::min<size_t>(run.lateMarks.size(), 10); ++i)
+        out << "  due at " << run.lateMarks[i].first << " ms into the reading, " << run.lateMarks[i].second
+            << " ms late\n";
+    out << "longest time the sink's clock went unwatched: " << run.worstLookGapMs << " ms, ending at "
+        << run.worstLookGapAtMs << " ms\n";
     out << "ratio median lag/budget: " << median / 30 << Qt::endl;
     return 0;
 }

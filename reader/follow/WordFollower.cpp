@@ -17,7 +17,7 @@
 namespace {
 // The timer wakes when the next word is due by the sink's clock, and no more: each wake-up of
 // its own costs the reading CPU. A new text is seen as the voice takes it. While the clock stands
-// (the sound not yet begun, or paused) it looks once a display frame.
+// (the sound not yet begun, or paused) it looks at most once a display frame.
 constexpr int kFrameMilliseconds = 16;
 // How long to wait while the next word is not yet rendered.
 constexpr int kRenderWaitMilliseconds = 100;
@@ -61,7 +61,10 @@ void WordFollower::expect(const QString& spoken, qsizetype offset) {
 }
 
 void WordFollower::voiceTended() {
-    if (!timer_.isActive() || clock_.lastEvents() != log_)
+    // The timer runs on the wall clock, and the sink's clock jumps ahead of it whenever the
+    // server's timing comes in: a look in the voice's wake-up catches a word that came early.
+    if (!timer_.isActive() || clock_.lastEvents() != log_ ||
+        (nextBeginMs_ >= 0 && playedMs() >= nextBeginMs_))
         tick();
 }
 
@@ -124,9 +127,11 @@ void WordFollower::tick() {
         builder_->finish(log_->totalMs());
         complete_ = true;
     }
-    // The sink's clock may step back a little as its buffer drains: the mark never does.
-    const qint64 ms = std::max(playedMs(), heardMs_);
-    const bool standing = ms == heardMs_;
+    // The mark never steps back, whatever the clock does.
+    const qint64 clock = playedMs();
+    const bool standing = clock == clockMs_;
+    clockMs_ = clock;
+    const qint64 ms = std::max(clock, heardMs_);
     if (ms < 0) {
         timer_.start(kFrameMilliseconds);
         return;
@@ -141,11 +146,12 @@ void WordFollower::tick() {
     show(index < 0 ? std::nullopt : std::optional(timeline.words[index]));
     const auto next = std::upper_bound(timeline.words.cbegin(), timeline.words.cend(), ms,
                                        [](qint64 at, const TimedSpan& word) { return at < word.beginMs; });
+    nextBeginMs_ = next != timeline.words.cend() ? next->beginMs : -1;
     // Past the last word rendered so far: its end, or the next word once it is rendered.
     const qint64 due = next != timeline.words.cend() ? next->beginMs - ms
                        : complete_                   ? timeline.words.last().endMs - ms
                                                      : kRenderWaitMilliseconds;
-    timer_.start(standing ? kFrameMilliseconds : int(std::clamp<qint64>(due, 1, kLongestWaitMilliseconds)));
+    timer_.start(int(std::clamp<qint64>(due, standing ? kFrameMilliseconds : 1, kLongestWaitMilliseconds)));
 }
 
 void WordFollower::show(const std::optional<TimedSpan>& heard) {
@@ -200,6 +206,8 @@ void WordFollower::reset() {
     builder_.reset();
     complete_ = false;
     heardMs_ = -1;
+    clockMs_ = -1;
+    nextBeginMs_ = -1;
     heard_.reset();
     taken_ = 0;
     userMoved_ = false;

@@ -66,6 +66,8 @@ private:
     qsizetype taken_ = 0; // events of the log already in the timeline
     bool complete_ = false;
     qint64 heardMs_ = -1;
+    qint64 clockMs_ = -1;     // what the sink's clock said at the last look
+    qint64 nextBeginMs_ = -1; // when the next word begins, if it is rendered
     std::optional<TimedSpan> marked_;
     std::optional<qsizetype> heard_;
     QString expectedText_;

@@ -79,14 +79,16 @@ void EspeakVoice::speak(const QString& text, int flags) {
         purge();
     SynthesisJob job = MakeSynthesisJob(text, voice_, rate_, volume_, output_);
     lastEvents_ = job.events;
-    emit tended();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        emit tended();
         return;
+    }
     if (!output_ && QMediaDevices::defaultAudioOutput().isNull())
         throw UserError(QStringLiteral("没有可用的音频输出设备，无法朗读。"));
     if (!output_ && std::exchange(sinkFailed_, false))
         throw UserError(QStringLiteral("音频输出设备出错，无法朗读。"));
     worker_->submit(std::move(job));
+    emit tended();
     // Speech to the loudspeakers never blocks the caller; only a file is waited for.
     if (!(flags & Async) && output_)
         waitUntilDone(-1);
@@ -181,7 +183,6 @@ void EspeakVoice::dropSink() {
         sink_->stop();
     sink_.reset();
     sinkDevice_ = nullptr;
-    sinkHanded_ = 0;
 }
 
 void EspeakVoice::feed() {
@@ -216,7 +217,6 @@ void EspeakVoice::feed() {
         if (written > 0) {
             pending_.remove(0, written);
             handed_ += written;
-            sinkHanded_ += written;
             emit audioHanded(written);
         }
     }
@@ -231,14 +231,9 @@ void EspeakVoice::feed() {
 qint64 EspeakVoice::playedSamples() const {
     if (!sink_ || !sinkDevice_)
         return -1;
-    // What left the sink for the sound server: the sink's processed time, which in the Qt we
-    // build on already leaves out what waits in the sink's buffer (taking that off again put the
-    // mark 120 ms behind the sound); where it counts written bytes instead, less what is queued.
-    // Both are read from what the sink already holds, without a round trip to the server.
-    const qint64 processed = sink_->processedUSecs() * espeak_library::sampleRate() / 1000000;
-    // A suspended sink reports no free room: its clock alone stands where the sound stopped.
-    if (sink_->state() == QAudio::SuspendedState)
-        return processed;
-    const qint64 queued = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree()) / 2;
-    return std::max<qint64>(0, std::min(processed, sinkHanded_ / 2 - queued));
+    // What left the sink for the sound server. The sink's processed time in the Qt we build on
+    // already leaves out what waits in its buffer: taking the queue off again put the mark 120 ms
+    // behind the sound, and the queue, known only in the server's requests, moves in steps of
+    // 80 ms. It is read from what the sink holds, without a round trip to the server.
+    return sink_->processedUSecs() * espeak_library::sampleRate() / 1000000;
 }

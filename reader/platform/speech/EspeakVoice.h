@@ -73,7 +73,6 @@ private:
     QByteArray pending_; // taken from the worker, not yet accepted by the sink
     QTimer feedTimer_;
     std::atomic<qint64> handed_{0};
-    qint64 sinkHanded_ = 0; // bytes written into the present sink
 
     // The sink failed where no caller could be told; the next speech reports it.
     bool sinkFailed_ = false;
