@@ -2,8 +2,8 @@
 
 #include "MediaPlayerBar.h"
 
-#include "platform/Dialogs.h"
 #include "core/config/LibraryAddress.h"
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
 #include <QFileInfo>

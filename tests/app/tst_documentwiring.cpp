@@ -13,8 +13,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>

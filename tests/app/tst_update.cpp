@@ -5,10 +5,10 @@
 #include "support/TestSupport.h"
 
 #include "app/ProgramBlock.h"
-#include "online/NoticeFeed.h"
+#include "core/config/SettingsStore.h"
 #include "core/online/UpdateStaging.h"
 #include "core/text/AnsiCodec.h"
-#include "core/config/SettingsStore.h"
+#include "online/NoticeFeed.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,10 +1,9 @@
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
-#include "core/text/AnsiCodec.h"
-#include "online/TfrmEngOnlineData.h"
 #include "core/online/LinkTargets.h"
 #include "core/text/AnsiCodec.h"
+#include "online/TfrmEngOnlineData.h"
 #include "platform/Shell.h"
 
 #include <QAction>

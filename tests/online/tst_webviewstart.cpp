@@ -1,7 +1,7 @@
 // Where the web engine can start and where it cannot, each case in a process of its own, as the
 // reader makes the look-up window: the engine is loaded from its module, not linked.
-#include "online/LoopbackPages.h"
 #include "core/online/LookupAddresses.h"
+#include "online/LoopbackPages.h"
 #include "online/lookup/TfrmSearch.h"
 #include "online/lookup/WebViewLoader.h"
 #include "support/TestSupport.h"

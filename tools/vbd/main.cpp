@@ -3,8 +3,8 @@
 
 #include "AlignCommand.h"
 #include "SpeakCommand.h"
-#include "VocabCommand.h"
 #include "TimelineCommand.h"
+#include "VocabCommand.h"
 
 #include <QCoreApplication>
 
