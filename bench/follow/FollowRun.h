@@ -11,8 +11,12 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +41,15 @@ struct FollowRun {
     double worstLookGapMs = 0;   // the longest time the sink's clock went unwatched
     double worstLookGapAtMs = 0; // and when it ended, from the start of the reading
     std::vector<std::pair<double, double>> lateMarks; // over 10 ms: when each was due, and its lag
+    // Times when a thread that only sleeps 1 ms at a time woke more than 20 ms late: the whole
+    // process was held up (by the machine, not by the reading), from start to end.
+    std::vector<std::pair<double, double>> machineStalls;
+    // Whether a mark due at dueMs and shown lagMs later waited through a stall of the machine.
+    bool heldByMachine(double dueMs, double lagMs) const {
+        return std::any_of(machineStalls.begin(), machineStalls.end(), [&](const auto& stall) {
+            return stall.first < dueMs + lagMs && stall.second > dueMs;
+        });
+    }
 };
 
 // probe: also watch the sink's clock every millisecond to time when each word starts sounding.
@@ -101,13 +114,32 @@ inline FollowRun readAloud(const QString& text, bool mark, bool probe) {
         if (voice.waitUntilDone(0))
             loop.quit();
     });
+    std::atomic<bool> reading{true};
+    std::mutex stallsMutex;
+    std::thread watcher;
     const double cpu = cpuMs();
     clock.start();
+    if (probe)
+        watcher = std::thread([&] {
+            double last = clock.nsecsElapsed() / 1e6;
+            while (reading) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const double now = clock.nsecsElapsed() / 1e6;
+                if (now - last > 20) {
+                    std::lock_guard lock(stallsMutex);
+                    run.machineStalls.push_back({last, now});
+                }
+                last = now;
+            }
+        });
     voice.speak(ansi::toCrLf(text), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
     done.start();
     loop.exec();
     run.wallMs = clock.nsecsElapsed() / 1e6;
     run.cpuMs = cpuMs() - cpu;
+    reading = false;
+    if (watcher.joinable())
+        watcher.join();
 
     size_t m = 0;
     for (size_t i = 0; i < sounded.size(); ++i) {

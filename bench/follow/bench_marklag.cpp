@@ -25,9 +25,21 @@ int main(int argc, char** argv) {
         << run.lagsMs[run.lagsMs.size() * 99 / 100] << " ms, worst " << run.lagsMs.back()
         << " ms (budget 60)\n";
     out << "marks over 10 ms late: " << run.lateMarks.size() << '\n';
-    for (size_t i = 0; i < std::min<size_t>(run.lateMarks.size(), 10); ++i)
-        out << "  due at " << run.lateMarks[i].first << " ms into the reading, " << run.lateMarks[i].second
-            << " ms late\n";
+    // Marks up to 10 ms late are not listed: the latest of them counts as it is.
+    const auto small = std::upper_bound(run.lagsMs.begin(), run.lagsMs.end(), 10.0);
+    double worstUnheld = small == run.lagsMs.begin() ? 0 : *(small - 1);
+    for (const auto& [due, lag] : run.lateMarks) {
+        const bool held = run.heldByMachine(due, lag);
+        if (!held)
+            worstUnheld = std::max(worstUnheld, lag);
+        out << "  due at " << due << " ms into the reading, " << lag << " ms late"
+            << (held ? ", while the whole process was held up" : "") << '\n';
+    }
+    out << "the whole process held up more than 20 ms: " << run.machineStalls.size() << " times\n";
+    for (const auto& [from, to] : run.machineStalls)
+        if (to - from > 50)
+            out << "  " << to - from << " ms, from " << from << " ms\n";
+    out << "worst mark lag outside those: " << worstUnheld << " ms\n";
     out << "longest time the sink's clock went unwatched: " << run.worstLookGapMs << " ms, ending at "
         << run.worstLookGapAtMs << " ms\n";
     out << "ratio median lag/budget: " << median / 30 << Qt::endl;
