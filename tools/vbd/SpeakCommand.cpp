@@ -1,5 +1,6 @@
 #include "SpeakCommand.h"
 
+#include "OptionValue.h"
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/speech/FileVoice.h"
@@ -54,11 +55,7 @@ Options parse(const QStringList& args) {
     bool inputSeen = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        const auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                throw UserError(arg + QStringLiteral(" needs a value"));
-            return args.at(++i);
-        };
+        const auto value = [&] { return TakeOptionValue(args, i); };
         if (arg == QLatin1String("-o") || arg == QLatin1String("--output"))
             options.output = value();
         else if (arg == QLatin1String("--srt"))

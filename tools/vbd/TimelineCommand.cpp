@@ -1,5 +1,6 @@
 #include "TimelineCommand.h"
 
+#include "OptionValue.h"
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/practice/RecordingAlignment.h"
@@ -30,9 +31,7 @@ Options parse(const QStringList& args) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--audio")) {
-            if (i + 1 >= args.size())
-                throw UserError(arg + QStringLiteral(" needs a value"));
-            options.audio = args.at(++i);
+            options.audio = TakeOptionValue(args, i);
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -55,12 +54,18 @@ Options parse(const QStringList& args) {
 } // namespace
 
 int RunTimelineCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    Options options;
     try {
-        const Options options = parse(args);
-        if (options.help) {
-            out << kUsage << Qt::endl;
-            return 0;
-        }
+        options = parse(args);
+    } catch (const UserError& error) {
+        err << "vbd timeline: " << error.text() << '\n' << kUsage << Qt::endl;
+        return 1;
+    }
+    if (options.help) {
+        out << kUsage << Qt::endl;
+        return 0;
+    }
+    try {
         const QString text = ansi::fromCrLf(ReadDocumentFile(options.document).left);
         QFile audio(options.audio);
         if (!audio.open(QIODevice::ReadOnly))
@@ -79,10 +84,6 @@ int RunTimelineCommand(const QStringList& args, QTextStream& out, QTextStream& e
     } catch (const std::exception& error) {
         const auto* user = dynamic_cast<const UserError*>(&error);
         err << "vbd timeline: " << (user ? user->text() : QString::fromLocal8Bit(error.what())) << Qt::endl;
-        if (user && (user->text().startsWith(QLatin1String("no ")) ||
-                     user->text().startsWith(QLatin1String("unknown")) ||
-                     user->text().contains(QLatin1String("needs a value"))))
-            err << kUsage << Qt::endl;
         return 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "VbdCommands.h"
 
+#include "OptionValue.h"
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 
@@ -80,9 +81,7 @@ EncodeOptions parseEncode(const QStringList& args) {
             target = &options.output;
         else
             throw UserError(QStringLiteral("unknown option ") + arg);
-        if (i + 1 >= args.size())
-            throw UserError(arg + QStringLiteral(" needs a value"));
-        *target = args[++i];
+        *target = TakeOptionValue(args, i);
     }
     if (options.output.isEmpty())
         throw UserError(QStringLiteral("-o OUT.vbd is required"));

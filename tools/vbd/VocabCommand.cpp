@@ -1,5 +1,6 @@
 #include "VocabCommand.h"
 
+#include "OptionValue.h"
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/words/ArticleVocabulary.h"
@@ -31,9 +32,7 @@ Options parse(const QStringList& args) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--dict")) {
-            if (i + 1 >= args.size())
-                throw UserError(arg + QStringLiteral(" needs a value"));
-            options.dictionary = args.at(++i);
+            options.dictionary = TakeOptionValue(args, i);
         } else if (arg == QLatin1String("--json"))
             options.json = true;
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
