@@ -2,6 +2,7 @@
 #include "core/text/AnsiCodec.h"
 #include "documents/DocumentCommands.h"
 #include "platform/ErrorGuard.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@
 namespace {
 
 const QString kBase = QStringLiteral("蓝岸英语阅读器 2012 Build 0320");
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "VbdRun.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -18,11 +19,6 @@ QStringList words(std::initializer_list<const char*> items) {
     for (const char* item : items)
         list << QString::fromUtf8(item);
     return list;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include "core/UserError.h"
 #include "core/words/Notebook.h"
@@ -31,20 +32,6 @@ QStringList wordsOf(const QList<NotebookEntry>& entries) {
     for (const NotebookEntry& e : entries)
         words << e.word;
     return words;
-}
-
-QString messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const UserError& error) {
-        return error.text();
-    }
-    return {};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void fill(Notebook& book) {

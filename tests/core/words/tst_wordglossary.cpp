@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include "core/UserError.h"
 #include "core/words/WordGlossary.h"
@@ -30,20 +31,6 @@ void runSql(const QString& path, const QStringList& statements) {
 const QString kCreate =
     u"CREATE TABLE 英语单词 (单词 TEXT NOT NULL COLLATE NOCASE, 音标 TEXT NOT NULL DEFAULT '', "
     u"解释 TEXT NOT NULL DEFAULT '')"_s;
-
-QString messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const UserError& error) {
-        return error.text();
-    }
-    return {};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
