@@ -3,7 +3,7 @@
 
 #include "ReaderWindows.h"
 
-#include "online/lookup/TfrmSearch.h"
+#include "online/lookup/SearchWindowProxy.h"
 #include "platform/ErrorGuard.h"
 #include "platform/speech/EspeakVoice.h"
 #include "speech/SpeechController.h"
@@ -25,8 +25,8 @@ void TfmMain::wireVocab() {
             voice->speak(word, SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
     };
     hooks.lookUpOnline = [this](const QString& word) {
-        if (auto* search = windows_ ? qobject_cast<TfrmSearch*>(&windows_->search()) : nullptr)
-            search->LookUpText(word);
+        if (windows_)
+            windows_->search().LookUpText(word);
     };
     hooks.documentTitle = [this] {
         const QString title = windowTitle();
