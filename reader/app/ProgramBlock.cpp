@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 QString PrepareStagedInstallerPath() {
     QDir().mkpath(UpdateFolder()); // a failure shows later as a failed staging download
@@ -60,10 +61,12 @@ int RunProgramBlock(int argc, char** argv) {
         return 0;
 
     fonts::applyReaderFonts();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lectern/lectern.svg")));
 
     ReaderWindows windows(arguments);
     InstallStartupProbe(windows.main());
     windows.main().showMaximized();
+    // Reading the icon's drawing takes a while; it is done while the window system maps the window.
+    QTimer::singleShot(0, &app,
+                       [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/lectern/lectern.svg"))); });
     return app.exec();
 }
