@@ -7,8 +7,8 @@
 #include "core/config/ProgramFiles.h"
 #include "core/config/ProgramFolder.h"
 #include "core/config/SettingsStore.h"
-#include "online/lookup/WebViewLoader.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/speech/EspeakVoice.h"
@@ -16,20 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-
-namespace {
-
-// 宋体 and the other Windows faces the windows ask for, mapped onto installed CJK fonts.
-void substituteChineseFonts() {
-    const QStringList song = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                              QStringLiteral("WenQuanYi Micro Hei")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
-    QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Noto Sans CJK SC")});
-}
-
-} // namespace
+#include <QTimer>
 
 QString PrepareStagedInstallerPath() {
     QDir().mkpath(UpdateFolder()); // a failure shows later as a failed staging download
@@ -54,7 +41,6 @@ bool RunPendingUpdate(const QString& stagedInstaller) {
 
 int RunProgramBlock(int argc, char** argv) {
     Q_INIT_RESOURCE(app);
-    webview::prepareApplication(); // before any thread reads the environment
     // The voice list takes about as long as Qt's own start; the two run side by side.
     const std::jthread speechEngine = EspeakVoice::prepareInBackground();
     QStringList arguments;
@@ -74,14 +60,13 @@ int RunProgramBlock(int argc, char** argv) {
     if (RunPendingUpdate(PrepareStagedInstallerPath()))
         return 0;
 
-    substituteChineseFonts();
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(13);
-    QApplication::setFont(font);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lectern/lectern.svg")));
+    fonts::applyReaderFonts();
 
     ReaderWindows windows(arguments);
     InstallStartupProbe(windows.main());
     windows.main().showMaximized();
+    // Reading the icon's drawing takes a while; it is done while the window system maps the window.
+    QTimer::singleShot(0, &app,
+                       [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/lectern/lectern.svg"))); });
     return app.exec();
 }

@@ -2,7 +2,7 @@
 
 #include "TfmMain.h"
 
-#include "online/lookup/TfrmSearch.h"
+#include "online/lookup/SearchWindowProxy.h"
 
 #include "documents/DocumentCommands.h"
 #include "online/TfrmEngOnlineData.h"
@@ -15,7 +15,7 @@
 ReaderWindows::ReaderWindows(const QStringList& arguments) {
     main_ = std::make_unique<TfmMain>(arguments);
     guard::run([&] { recorder_ = std::make_unique<TForm1>(); });
-    guard::run([&] { search_ = std::make_unique<TfrmSearch>(); });
+    search_ = std::make_unique<SearchWindowProxy>();
     guard::run([&] {
         auto resources = std::make_unique<TfrmEngOnlineData>();
         resources->setArticleOpener([main = main_.get()](const QString& title, const QString& address) {
@@ -26,8 +26,6 @@ ReaderWindows::ReaderWindows(const QStringList& arguments) {
     });
     if (!recorder_)
         recorder_ = std::make_unique<QWidget>();
-    if (!search_)
-        search_ = std::make_unique<QWidget>();
     if (!resources_)
         resources_ = std::make_unique<QWidget>();
     main_->attachWindows(*this);

@@ -9,6 +9,7 @@
 #include "platform/ErrorGuard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -39,8 +41,23 @@ QAction* addItem(QMenu* menu, const QString& caption, const QString& objectName)
     return action;
 }
 
-QToolButton* toolButton(QToolBar* bar, const QString& caption, const QString& objectName) {
+// Text-only tool buttons with a tight padding keep the whole bar, history box included, within
+// the window's design width. A style sheet would do the same at a cost to every start.
+class CompactToolButtons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (type == CT_ToolButton)
+            return size + QSize(9, 7);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
+
+QToolButton* toolButton(QToolBar* bar, QStyle* style, const QString& caption, const QString& objectName) {
     auto* button = new QToolButton(bar);
+    button->setStyle(style);
     button->setText(caption);
     button->setObjectName(objectName);
     button->setAccessibleName(caption);
@@ -79,7 +96,12 @@ QLabel* link(QWidget* parent, const QString& caption, const QString& objectName,
     label->setObjectName(objectName);
     label->setAccessibleName(caption);
     label->setCursor(Qt::PointingHandCursor);
-    label->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;").arg(color.name()));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
     return label;
 }
 
@@ -267,13 +289,15 @@ void TfmMain::buildToolBar() {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     bar->setFixedHeight(30);
-    // Text-only buttons: tight padding keeps the whole bar, history box included, within the
-    // window's design width.
-    bar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; margin: 0px; }"
-                                      "QToolButton, QLabel, QComboBox { font-size: 12px; }"));
-    ToolButton1 = toolButton(bar, QStringLiteral("新建文件"), QStringLiteral("ToolButton1"));
-    ToolButton2 = toolButton(bar, QStringLiteral("打开文件"), QStringLiteral("ToolButton2"));
-    ToolButton3 = toolButton(bar, QStringLiteral("保存文件"), QStringLiteral("ToolButton3"));
+    // Made after the bar, so it is destroyed after the buttons that use it.
+    auto* compact = new CompactToolButtons(QApplication::style()->name());
+    compact->setParent(this);
+    QFont small = bar->font();
+    small.setPixelSize(12);
+    bar->setFont(small);
+    ToolButton1 = toolButton(bar, compact, QStringLiteral("新建文件"), QStringLiteral("ToolButton1"));
+    ToolButton2 = toolButton(bar, compact, QStringLiteral("打开文件"), QStringLiteral("ToolButton2"));
+    ToolButton3 = toolButton(bar, compact, QStringLiteral("保存文件"), QStringLiteral("ToolButton3"));
     bar->addSeparator();
     auto* voiceLabel = new QLabel(QStringLiteral("语音选择:"), bar);
     bar->addWidget(voiceLabel);
@@ -285,19 +309,21 @@ void TfmMain::buildToolBar() {
     cmbEngines->setAccessibleName(voiceLabel->text());
     bar->addWidget(cmbEngines);
     bar->addSeparator();
-    ToolButton4 = toolButton(bar, QStringLiteral("朗读"), QStringLiteral("ToolButton4"));
-    ToolButton5 = toolButton(bar, QStringLiteral("暂停||继续"), QStringLiteral("ToolButton5"));
+    ToolButton4 = toolButton(bar, compact, QStringLiteral("朗读"), QStringLiteral("ToolButton4"));
+    ToolButton5 = toolButton(bar, compact, QStringLiteral("暂停||继续"), QStringLiteral("ToolButton5"));
     ToolButton5->setCheckable(true);
     ToolButton5->setToolTip(ToolButton5->text());
-    ToolButton6 = toolButton(bar, QStringLiteral("停止"), QStringLiteral("ToolButton6"));
-    ToolButtonReading = toolButton(bar, QStringLiteral("阅读设置"), QStringLiteral("ToolButtonReading"));
+    ToolButton6 = toolButton(bar, compact, QStringLiteral("停止"), QStringLiteral("ToolButton6"));
+    ToolButtonReading =
+        toolButton(bar, compact, QStringLiteral("阅读设置"), QStringLiteral("ToolButtonReading"));
     ToolButtonReading->setMenu(PopupMenu3);
     ToolButtonReading->setPopupMode(QToolButton::InstantPopup);
-    ToolButtonDict = toolButton(bar, QStringLiteral("英汉词典"), QStringLiteral("ToolButtonDict"));
+    ToolButtonDict = toolButton(bar, compact, QStringLiteral("英汉词典"), QStringLiteral("ToolButtonDict"));
     ToolButtonDict->setMenu(PopupMenuDict);
     ToolButtonDict->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButtonHelp = toolButton(bar, QStringLiteral("帮助"), QStringLiteral("ToolButtonHelp"));
-    ToolButtonSite = toolButton(bar, QStringLiteral("蓝岸英语官网"), QStringLiteral("ToolButtonSite"));
+    ToolButtonHelp = toolButton(bar, compact, QStringLiteral("帮助"), QStringLiteral("ToolButtonHelp"));
+    ToolButtonSite =
+        toolButton(bar, compact, QStringLiteral("蓝岸英语官网"), QStringLiteral("ToolButtonSite"));
     LabelHistory =
         link(bar, QStringLiteral("阅读历史记录管理"), QStringLiteral("LabelHistory"), QColor(0, 0, 255));
     bar->addWidget(LabelHistory);

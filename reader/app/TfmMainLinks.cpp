@@ -4,7 +4,7 @@
 #include "ReaderWindows.h"
 
 #include "online/links/ExternalLinks.h"
-#include "online/lookup/TfrmSearch.h"
+#include "online/lookup/SearchWindowProxy.h"
 
 #include "platform/ErrorGuard.h"
 #include "platform/LeftClick.h"
@@ -50,17 +50,17 @@ void TfmMain::wireLinks() {
     OnLeftClick(*LabelFeedback, [l = links] { l->N31Click(); });
 
     // The look-up window is handed in after the main window exists, so it is found at click time.
-    const auto searchWindow = [this]() -> TfrmSearch* {
-        return windows_ ? qobject_cast<TfrmSearch*>(&windows_->search()) : nullptr;
+    const auto searchWindow = [this]() -> SearchWindowProxy* {
+        return windows_ ? &windows_->search() : nullptr;
     };
     const auto N62Click = guard::slot([searchWindow] {
-        if (TfrmSearch* search = searchWindow())
+        if (SearchWindowProxy* search = searchWindow())
             search->ShowWindow();
     });
     connect(N62, &QAction::triggered, this, N62Click);
     connect(BtnLookup, &QPushButton::clicked, this, N62Click);
     connect(N10, &QAction::triggered, this, guard::slot([this, searchWindow] {
-                if (TfrmSearch* search = searchWindow())
+                if (SearchWindowProxy* search = searchWindow())
                     search->LookUpText(MemMain->textCursor().selectedText());
             }));
 }

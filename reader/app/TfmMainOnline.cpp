@@ -35,7 +35,12 @@ void TfmMain::wireOnline() {
     stripText->setObjectName(QStringLiteral("PaneladText"));
     stripText->setAlignment(Qt::AlignCenter);
     stripText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    stripText->setStyleSheet(QStringLiteral("color: blue; font-family: \"宋体\"; font-size: 12px;"));
+    QPalette palette = stripText->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    stripText->setPalette(palette);
+    QFont song(QStringLiteral("宋体"));
+    song.setPixelSize(12);
+    stripText->setFont(song);
     Panelad->layout()->addWidget(stripText);
     feed = new NoticeFeed({*Panelad, *stripText, *Timer1}, this);
     connect(Timer1, &QTimer::timeout, feed, guard::slot([f = feed] { f->Timer1Timer(); }));

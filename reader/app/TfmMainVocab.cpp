@@ -3,7 +3,7 @@
 
 #include "ReaderWindows.h"
 
-#include "online/lookup/TfrmSearch.h"
+#include "online/lookup/SearchWindowProxy.h"
 #include "platform/ErrorGuard.h"
 #include "platform/speech/EspeakVoice.h"
 #include "speech/SpeechController.h"
@@ -25,15 +25,14 @@ void TfmMain::wireVocab() {
             voice->speak(word, SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
     };
     hooks.lookUpOnline = [this](const QString& word) {
-        if (auto* search = windows_ ? qobject_cast<TfrmSearch*>(&windows_->search()) : nullptr)
-            search->LookUpText(word);
+        if (windows_)
+            windows_->search().LookUpText(word);
     };
     hooks.documentTitle = [this] {
         const QString title = windowTitle();
         return title.startsWith(baseTitle()) ? title.mid(baseTitle().size()).trimmed() : title.trimmed();
     };
     auto* glosses = new WordGlosses(*MemMain, *services, hooks, this);
-    auto* notebook = new NotebookWindow(*services, this);
     auto* marker = new VocabularyMarker(*MemMain, *services, this);
 
     // Ctrl+D: a letter no other command of the reader or of the text editor uses.
@@ -44,7 +43,13 @@ void TfmMain::wireVocab() {
 
     QAction* book = menuFollow->addAction(QStringLiteral("生词本"));
     book->setObjectName(QStringLiteral("VocabNotebook"));
-    connect(book, &QAction::triggered, this, guard::slot([notebook] { notebook->ShowWindow(); }));
+    // The notebook window is made when it is first asked for, so the start does not wait for it.
+    connect(book, &QAction::triggered, this, guard::slot([this, services] {
+                auto* notebook = findChild<NotebookWindow*>(QString(), Qt::FindDirectChildrenOnly);
+                if (!notebook)
+                    notebook = new NotebookWindow(*services, this);
+                notebook->ShowWindow();
+            }));
 
     QAction* mark = menuFollow->addAction(QStringLiteral("标示生词"));
     mark->setObjectName(QStringLiteral("VocabMark"));

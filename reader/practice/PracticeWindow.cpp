@@ -5,6 +5,7 @@
 #include "core/practice/SpeechAnalysis.h"
 #include "core/practice/TakeComparison.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -86,9 +87,7 @@ void PracticeWindow::buildControls() {
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
-    QFont big = lblSentence->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lblSentence->setFont(big);
+    lblSentence->setFont(fonts::scaled(lblSentence->font(), 1.4));
     lblPosition->setAccessibleName(QStringLiteral("句子位置"));
     lblSentence->setAccessibleName(QStringLiteral("原句"));
     lblTranslation->setAccessibleName(QStringLiteral("译文"));

@@ -1,6 +1,7 @@
 #include "GlossPopup.h"
 
 #include "core/words/WordForms.h"
+#include "platform/Fonts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,9 +19,8 @@ GlossPopup::GlossPopup(QWidget* parent) : QFrame(parent, Qt::Popup) {
     word = new QLabel(this);
     word->setObjectName(QStringLiteral("GlossWord"));
     word->setAccessibleName(QStringLiteral("单词"));
-    QFont bold = word->font();
+    QFont bold = fonts::scaled(word->font(), 1.3);
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
     word->setFont(bold);
     phonetic = new QLabel(this);
     phonetic->setObjectName(QStringLiteral("GlossPhonetic"));

@@ -92,8 +92,8 @@ private slots:
             QCOMPARE(iface->text(QAccessible::Name), window->windowTitle());
             seen << window->windowTitle();
         }
-        for (const QString& caption :
-             {QStringLiteral("在线查词"), QStringLiteral("在线学习资源"), QStringLiteral("阅读历史记录管理")})
+        // "在线查词" lives in the web view helper and is checked there.
+        for (const QString& caption : {QStringLiteral("在线学习资源"), QStringLiteral("阅读历史记录管理")})
             QVERIFY2(seen.contains(caption), qPrintable(seen.join(u',')));
     }
 };

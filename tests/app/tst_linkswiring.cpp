@@ -1,8 +1,7 @@
 #include "app/ReaderWindows.h"
 #include "app/TfmMain.h"
 #include "online/LoopbackPages.h"
-#include "online/lookup/TfrmSearch.h"
-#include "online/lookup/WebViewLoader.h"
+#include "online/lookup/SearchWindowProxy.h"
 
 #include "core/config/SettingsStore.h"
 #include "platform/Shell.h"
@@ -134,15 +133,14 @@ private slots:
         QCOMPARE(w.ExternalDictionaryPath, program.fileName());
     }
 
+    // The look-up window runs in the web view helper: the reader never loads the web engine.
     void ctrlFLooksUpTheSelection() {
         ReaderWindows windows({});
         TfmMain& w = windows.main();
-        auto* search = qobject_cast<TfrmSearch*>(&windows.search());
-        QVERIFY(search);
+        SearchWindowProxy& search = windows.search();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // The web engine is loaded when the look-up window first needs it, not at start-up.
-        QVERIFY(!webEngineLoaded());
+        QCOMPARE(search.helperProcessId(), 0); // started when a page is first needed
         w.MemMain->setPlainText(QStringLiteral("read the  word list"));
         QTextCursor cursor = w.MemMain->textCursor();
         cursor.setPosition(8);
@@ -152,29 +150,28 @@ private slots:
         w.MemMain->setFocus();
         QTest::keyClick(w.MemMain, Qt::Key_F, Qt::ControlModifier);
 
-        QTRY_VERIFY(search->isVisible());
-        QVERIFY(webEngineLoaded());
-        QCOMPARE(search->edt_word->text(), QStringLiteral("word"));
+        QTRY_VERIFY_WITH_TIMEOUT(search.state().visible, 60000);
+        QCOMPARE(search.state().searched, QStringLiteral("word"));
         for (const char* request :
              {"/haici/word", "/iciba/word", "/baidu/s?wd=word", "/youdao/search?q=word", "/bing/"})
             QTRY_VERIFY2(pages.received.contains(QLatin1String(request)), request);
+        QVERIFY(!webEngineLoaded());
 
         // The menu item and the button only show the window again.
-        search->hide();
         pages.received.clear();
+        const qint64 answered = search.state().answers;
         use(w, QStringLiteral("BtnLookup"));
-        QVERIFY(search->isVisible());
-        search->hide();
         use(w, QStringLiteral("N62"));
-        QVERIFY(search->isVisible());
+        QTRY_COMPARE(search.state().answers, answered + 2);
+        QVERIFY(search.state().visible);
         QTest::qWait(200);
         QVERIFY(pages.received.isEmpty());
-        QCOMPARE(search->edt_word->text(), QStringLiteral("word"));
+        QCOMPARE(search.state().word, QStringLiteral("word"));
     }
 };
 
 int main(int argc, char** argv) {
-    webview::prepareApplication(); // as the reader's program block does
+    qputenv("VERBALOOM_WEBVIEW_HELPER", VERBALOOM_WEBVIEW_HELPER_PATH);
     QApplication app(argc, argv);
     LinksWiringTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,9 +1,11 @@
 #include "core/online/LookupAddresses.h"
+#include "online/lookup/LookupHost.h"
 #include "online/lookup/TfrmSearch.h"
 
 #include "online/LoopbackPages.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,11 +25,6 @@ namespace {
 const QString kBlank = QStringLiteral("about:blank");
 
 } // namespace
-
-// The look-up window's views are the web engine's own, made by the web view module.
-static QWebEngineView* engineView(QWidget* view) {
-    return qobject_cast<QWebEngineView*>(view);
-}
 
 class TestLookup : public QObject {
     Q_OBJECT
@@ -60,11 +57,11 @@ class TestLookup : public QObject {
             if (mask[qsizetype(i)] == u'-')
                 continue;
             if (mask[qsizetype(i)] != u'1') {
-                QTRY_COMPARE(engineView(views[i])->url(), QUrl(kBlank));
+                QTRY_COMPARE(views[i]->url(), QUrl(kBlank));
                 continue;
             }
             const QUrl expected = lookup::toEngineUrl(lookup::address(service, word));
-            QTRY_COMPARE(engineView(views[i])->url(), expected);
+            QTRY_COMPARE(views[i]->url(), expected);
             // A new fragment on the page already shown is no new request.
             if (service.place == lookup::WordPlace::Fragment)
                 continue;
@@ -90,8 +87,11 @@ private slots:
         server->received.clear();
     }
 
-    void createdWithoutWebViews() {
+    void createdWithItsFiveTabs() {
         QCOMPARE(window->windowTitle(), QStringLiteral("在线查词"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("在线查词"));
         const QStringList captions = {QStringLiteral("海词"), QStringLiteral("爱词霸"),
                                       QStringLiteral("百度词典"), QStringLiteral("有道词典"),
                                       QStringLiteral("必应词典")};
@@ -99,16 +99,11 @@ private slots:
             QCOMPARE(window->checkBoxes()[std::size_t(i)]->text(), captions[i]);
             QVERIFY(window->checkBoxes()[std::size_t(i)]->isChecked());
             QCOMPARE(window->PageControl1->tabText(i), captions[i]);
+            QCOMPARE(window->webViews()[std::size_t(i)]->accessibleName(), captions[i]);
+            QVERIFY(window->webViews()[std::size_t(i)]->url().isEmpty());
         }
         QCOMPARE(window->PageControl1->tabText(window->PageControl1->currentIndex()),
                  QStringLiteral("百度词典"));
-        QVERIFY(window->findChildren<QWebEngineView*>().isEmpty());
-
-        window->ShowWindow();
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->findChildren<QWebEngineView*>().size(), 5);
-        for (QWidget* view : window->webViews())
-            QVERIFY(engineView(view) && engineView(view)->url().isEmpty());
     }
 
     // What the service's server is asked for, for words that would break a naive address.
@@ -141,7 +136,7 @@ private slots:
         for (const QString& request : requests)
             QVERIFY2(server->received.contains(request), qPrintable(server->received.join(u' ')));
         // The fragment never reaches the server; the page finds the word whole in its address.
-        QCOMPARE(engineView(window->Web_bing)->url().fragment(QUrl::FullyDecoded), word);
+        QCOMPARE(window->Web_bing->url().fragment(QUrl::FullyDecoded), word);
     }
 
     void uncheckedServicesAreBlank_data() {
@@ -182,7 +177,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(server->received.isEmpty());
         QCOMPARE(window->edt_word->text(), QStringLiteral("   "));
-        QCOMPARE(engineView(window->Web_haici)->url(),
+        QCOMPARE(window->Web_haici->url(),
                  lookup::toEngineUrl(server->base() + QStringLiteral("/haici/typed")));
     }
 
@@ -197,12 +192,12 @@ private slots:
         QTRY_VERIFY(server->received.contains(QStringLiteral("/haici/first%20line%0Asecond")));
 
         // Nothing selected: the window is shown with its word and pages as they were.
-        const QUrl shown = engineView(window->Web_youdao)->url();
+        const QUrl shown = window->Web_youdao->url();
         window->hide();
         window->LookUpText(QStringLiteral(" \n "));
         QVERIFY(window->isVisible());
         QCOMPARE(window->edt_word->text(), QStringLiteral("first line\nsecond"));
-        QCOMPARE(engineView(window->Web_youdao)->url(), shown);
+        QCOMPARE(window->Web_youdao->url(), shown);
     }
 
     void unreachableServiceOnlyInItsTab() {
@@ -213,8 +208,8 @@ private slots:
         configureHosts(deadHost);
 
         std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (QWidget* view : window->webViews())
-            spies.push_back(std::make_unique<QSignalSpy>(engineView(view), &QWebEngineView::loadFinished));
+        for (QWebEngineView* view : window->webViews())
+            spies.push_back(std::make_unique<QSignalSpy>(view, &QWebEngineView::loadFinished));
         window->SearchWord(QStringLiteral("word"));
         for (std::size_t i = 0; i < spies.size(); ++i) {
             if (lookup::services()[i].place == lookup::WordPlace::Fragment)
@@ -222,13 +217,63 @@ private slots:
             QTRY_VERIFY(!spies[i]->isEmpty());
             QCOMPARE(spies[i]->last().at(0).toBool(), i != 0);
         }
-        QCOMPARE(engineView(window->Web_haici)->url(),
-                 lookup::toEngineUrl(deadHost + QStringLiteral("/word")));
+        QCOMPARE(window->Web_haici->url(), lookup::toEngineUrl(deadHost + QStringLiteral("/word")));
         expectPages(QStringLiteral("word"), QStringLiteral("-1111"));
+    }
+
+    // The reader's commands as the helper reads them: each is answered with the window's state,
+    // and a line that is no command changes nothing.
+    void commandLinesDriveTheWindow() {
+        QList<lookup::WindowState> reports;
+        LookupHost host(*window, [&](const QByteArray& line) {
+            QVERIFY(line.endsWith('\n'));
+            const auto state = lookup::decodeState(line);
+            QVERIFY(state);
+            reports << *state;
+        });
+        const auto answer = [&](qint64 id) -> lookup::WindowState {
+            for (const lookup::WindowState& state : reports)
+                if (state.answers == id)
+                    return state;
+            return {};
+        };
+        window->hide();
+
+        host.handleLine(lookup::encodeLine({lookup::Command::Kind::LookUp, 1, QStringLiteral(" a\nb ")}));
+        QVERIFY(window->isVisible());
+        QCOMPARE(answer(1).searched, QStringLiteral("a\nb"));
+        QVERIFY(answer(1).visible);
+        expectPages(QStringLiteral("a\nb"), QStringLiteral("11111"));
+
+        reports.clear();
+        for (const QByteArray& bad : {QByteArray("not json"), QByteArray("{\"command\":\"format\"}"),
+                                      QByteArray("{\"command\":\"restore\",\"checked\":[true]}")})
+            host.handleLine(bad);
+        QVERIFY(reports.isEmpty());
+
+        // After a crash the reader brings a new window back to where the last one was.
+        window->hide();
+        const lookup::CheckedServices onlyYoudao{false, false, false, true, false};
+        host.handleLine(lookup::encodeLine({lookup::Command::Kind::Restore, 2, QStringLiteral("typed"),
+                                            QStringLiteral("shown"), onlyYoudao}));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->edt_word->text(), QStringLiteral("typed"));
+        QCOMPARE(answer(2).checked, onlyYoudao);
+        QCOMPARE(answer(2).searched, QStringLiteral("shown"));
+        QCOMPARE(answer(2).word, QStringLiteral("typed"));
+        expectPages(QStringLiteral("shown"), QStringLiteral("00010"));
+
+        // What the user changes in the window is told as it happens.
+        reports.clear();
+        window->chk_haici->setChecked(true);
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.last().answers, 0);
+        QVERIFY(reports.last().checked[0]);
     }
 };
 
 int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // as the web view helper does
     QApplication app(argc, argv);
     TestLookup test;
     return QTest::qExec(&test, argc, argv);

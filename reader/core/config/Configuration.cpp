@@ -8,11 +8,13 @@
 
 namespace config {
 
+QString filePath() {
+    const QString file = qEnvironmentVariable("VERBALOOM_CONFIG");
+    return file.isEmpty() ? InstallFolder() + QLatin1String("verbaloom.ini") : file;
+}
+
 QString value(const QString& key, const QString& fallback) {
-    QString file = qEnvironmentVariable("VERBALOOM_CONFIG");
-    if (file.isEmpty())
-        file = InstallFolder() + QLatin1String("verbaloom.ini");
-    const QSettings settings(file, QSettings::IniFormat);
+    const QSettings settings(filePath(), QSettings::IniFormat);
     const QString v = settings.value(key).toString().trimmed();
     return v.isEmpty() ? fallback : v;
 }

@@ -8,6 +8,9 @@ namespace config {
 
 QString value(const QString& key, const QString& fallback);
 
+// The file the values come from; a helper program started by the reader reads the same one.
+QString filePath();
+
 // The values used by more than one subsystem.
 // The maker's server as an address without a trailing slash. A configured path (absolute, or
 // relative to the install folder) names a library on this machine and becomes a file address.

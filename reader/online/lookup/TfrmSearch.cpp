@@ -1,6 +1,5 @@
 #include "TfrmSearch.h"
 
-#include "WebViewLoader.h"
 #include "core/online/LookupAddresses.h"
 
 #include "platform/Accessibility.h"
@@ -9,11 +8,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace {
 
@@ -21,6 +20,10 @@ QVBoxLayout* tightColumn(QWidget* parent) {
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
+}
+
+QWebEngineView* webViewOf(const QTabWidget& pages, int index) {
+    return pages.widget(index)->findChild<QWebEngineView*>();
 }
 
 } // namespace
@@ -69,17 +72,26 @@ TfrmSearch::TfrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
         boxes->addWidget(box);
         *members[i] = box;
 
-        // The tab holds its web view once one is needed; an empty page until then.
+        connect(box, &QCheckBox::toggled, this, &TfrmSearch::stateChanged);
+
         auto* tab = new QWidget(PageControl1);
         tab->setObjectName(QStringLiteral("Tab_") + service.name);
-        tightColumn(tab);
+        auto* view = new QWebEngineView(tab);
+        view->setObjectName(QStringLiteral("Web_") + service.name);
+        view->setAccessibleName(service.caption);
+        tightColumn(tab)->addWidget(view);
         PageControl1->addTab(tab, service.caption);
-        tabs_[i] = tab;
     }
+    Web_haici = webViewOf(*PageControl1, 0);
+    Web_iciba = webViewOf(*PageControl1, 1);
+    Web_baidu = webViewOf(*PageControl1, 2);
+    Web_youdao = webViewOf(*PageControl1, 3);
+    Web_bing = webViewOf(*PageControl1, 4);
     PageControl1->setCurrentIndex(2);
 
     connect(BtnSearch, &QPushButton::clicked, this, guard::slot([this] { suitempBitBtn1Click(); }));
     connect(edt_word, &QLineEdit::returnPressed, BtnSearch, &QPushButton::click);
+    connect(edt_word, &QLineEdit::textChanged, this, &TfrmSearch::stateChanged);
 }
 
 TfrmSearch::~TfrmSearch() = default;
@@ -88,53 +100,45 @@ std::array<QCheckBox*, 5> TfrmSearch::checkBoxes() const {
     return {chk_haici, chk_iciba, chk_baidu, chk_youdao, chk_bing};
 }
 
-std::array<QWidget*, 5> TfrmSearch::webViews() const {
+std::array<QWebEngineView*, 5> TfrmSearch::webViews() const {
     return {Web_haici, Web_iciba, Web_baidu, Web_youdao, Web_bing};
 }
 
-void TfrmSearch::createWebViews() {
-    if (Web_haici || engineMissing_)
-        return;
-    if (!webview::available()) {
-        engineMissing_ = true;
-        // The word box and the rest of the reader go on working; each tab says why it is empty.
-        for (QWidget* tab : tabs_) {
-            auto* message = new QLabel(
-                QStringLiteral("无法启动网页组件，在线词典的页面不能显示。阅读器的其他功能照常可用。"), tab);
-            message->setAlignment(Qt::AlignCenter);
-            message->setWordWrap(true);
-            tab->layout()->addWidget(message);
-        }
-        return;
-    }
-    // Starting the web engine is costly, so it waits until a page is first wanted.
-    QWidget** members[] = {&Web_haici, &Web_iciba, &Web_baidu, &Web_youdao, &Web_bing};
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        QWidget* view = webview::create(tabs_[i]);
-        view->setObjectName(QStringLiteral("Web_") + lookup::services()[i].name);
-        view->setAccessibleName(lookup::services()[i].caption);
-        tabs_[i]->layout()->addWidget(view);
-        *members[i] = view;
-    }
+lookup::CheckedServices TfrmSearch::checked() const {
+    lookup::CheckedServices checked{};
+    const auto boxes = checkBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        checked[i] = boxes[i]->isChecked();
+    return checked;
+}
+
+void TfrmSearch::setChecked(const lookup::CheckedServices& checked) {
+    const auto boxes = checkBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(checked[i]);
 }
 
 void TfrmSearch::showEvent(QShowEvent* event) {
-    createWebViews();
     QWidget::showEvent(event);
+    emit stateChanged();
+}
+
+void TfrmSearch::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit stateChanged();
 }
 
 void TfrmSearch::SearchWord(const QString& word) {
     edt_word->setText(word);
-    createWebViews();
-    if (!Web_haici)
-        return;
     const auto boxes = checkBoxes();
     const auto views = webViews();
     for (std::size_t i = 0; i < views.size(); ++i) {
         const QString target = boxes[i]->isChecked() ? lookup::address(lookup::services()[i], word)
                                                      : QStringLiteral("about:blank");
-        webview::load(views[i], lookup::toEngineUrl(target));
+        views[i]->setUrl(lookup::toEngineUrl(target));
     }
+    searched_ = word;
+    emit stateChanged();
 }
 
 void TfrmSearch::suitempBitBtn1Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/online/LookupMessages.h"
+
 #include <QWidget>
 
 #include <array>
@@ -9,9 +11,11 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QWebEngineView;
 
 // "在线查词": one word looked up in five online dictionaries, each answer in a tab of its own.
-// Closing only hides the window; word, check boxes and pages stay for the whole run.
+// Closing only hides the window; word, check boxes and pages stay for the whole run. It runs in
+// the web view helper program, never in the reader itself.
 class TfrmSearch : public QWidget {
     Q_OBJECT
 public:
@@ -37,24 +41,29 @@ public:
     QCheckBox* chk_bing = nullptr;
     QTabWidget* PageControl1 = nullptr;
 
-    // The web views (QWebEngineView from the web view module) exist only once the window was
-    // first shown or used; null before, and null for good where the engine cannot start.
-    QWidget* Web_haici = nullptr;
-    QWidget* Web_iciba = nullptr;
-    QWidget* Web_baidu = nullptr;
-    QWidget* Web_youdao = nullptr;
-    QWidget* Web_bing = nullptr;
+    QWebEngineView* Web_haici = nullptr;
+    QWebEngineView* Web_iciba = nullptr;
+    QWebEngineView* Web_baidu = nullptr;
+    QWebEngineView* Web_youdao = nullptr;
+    QWebEngineView* Web_bing = nullptr;
 
     std::array<QCheckBox*, 5> checkBoxes() const;
-    std::array<QWidget*, 5> webViews() const;
+    std::array<QWebEngineView*, 5> webViews() const;
+    lookup::CheckedServices checked() const;
+    void setChecked(const lookup::CheckedServices& checked);
+    // The word the pages were last pointed at; empty before the first look-up.
+    const QString& searched() const { return searched_; }
+
+signals:
+    // Shown or hidden, a box checked, the word typed or looked up.
+    void stateChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void suitempBitBtn1Click();
-    void createWebViews();
 
-    std::array<QWidget*, 5> tabs_{};
-    bool engineMissing_ = false; // the engine cannot start here; the tabs say so
+    QString searched_;
 };
