@@ -162,6 +162,9 @@ Notebook::Kind Notebook::examine() {
 // Makes sure the table is there and the file is marked as a notebook. Throws UserError.
 void Notebook::prepare() {
     QSqlQuery q(db_);
+    const auto fail = [&] {
+        return UserError(QStringLiteral("无法建立生词本（%1）：%2").arg(q.lastError().text(), native(path_)));
+    };
     const QString statements[] = {
         QStringLiteral("PRAGMA synchronous = FULL"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS words (id INTEGER PRIMARY KEY, "
@@ -169,13 +172,18 @@ void Notebook::prepare() {
                        "phonetic TEXT NOT NULL DEFAULT '', chinese TEXT NOT NULL DEFAULT '', "
                        "sentence TEXT NOT NULL DEFAULT '', title TEXT NOT NULL DEFAULT '', "
                        "added TEXT NOT NULL)"),
-        QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId),
-        QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion),
     };
     for (const QString& statement : statements)
         if (!q.exec(statement))
-            throw UserError(
-                QStringLiteral("无法建立生词本（%1）：%2").arg(q.lastError().text(), native(path_)));
+            throw fail();
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        throw fail();
+    // Marked once: a mark written again at every start would cost a write to the disk.
+    if (q.value(0).toLongLong() != kSchemaVersion)
+        for (const QString& mark : {QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId),
+                                    QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)})
+            if (!q.exec(mark))
+                throw fail();
 }
 
 void Notebook::moveAside() {
