@@ -13,14 +13,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
 // Room after the model's length for a learner who speaks more slowly.
 constexpr double kRecordingMarginMs = 2000;
 constexpr double kMinRecordingMs = 3000;
+
+const QString kAligning = QStringLiteral("正在对齐录音……对齐之前，原句用合成语音。");
 
 const QString kNoInput =
     QStringLiteral("没有找到可用的录音设备（麦克风），无法录音。听原句、听录音和对比仍可使用。");
@@ -58,15 +62,8 @@ PracticeWindow::PracticeWindow(const PracticeDocument& document, QWidget* parent
     wire();
     material_->setVoice(document.voice, 175);
     if (!document.recordingFile.isEmpty() &&
-        QFileInfo(document.recordingFile).suffix().compare(u"wav"_qs, Qt::CaseInsensitive) == 0) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            material_->setRecording(document.recordingFile);
-        } catch (const UserError& error) {
-            say(error.text() + QStringLiteral(" 原句改用合成语音。"));
-        }
-        QApplication::restoreOverrideCursor();
-    }
+        QFileInfo(document.recordingFile).suffix().compare(u"wav"_qs, Qt::CaseInsensitive) == 0)
+        alignRecording(document.recordingFile);
     if (material_->count() == 0)
         say(QStringLiteral("左栏没有可以练习的英文句子。"));
     refreshTakes();
@@ -155,6 +152,11 @@ void PracticeWindow::buildControls() {
     lblStatus->setWordWrap(true);
     lblStatus->setAccessibleName(QStringLiteral("状态"));
     layout->addWidget(lblStatus);
+    barAlignment = new QProgressBar(this);
+    barAlignment->setRange(0, 0); // busy: the alignment cannot tell how far it is
+    barAlignment->setAccessibleName(QStringLiteral("正在对齐录音"));
+    barAlignment->hide();
+    layout->addWidget(barAlignment);
     resize(760, 600);
 }
 
@@ -176,6 +178,34 @@ void PracticeWindow::wire() {
     connect(btnPlayTake, &QPushButton::clicked, this, &PracticeWindow::playSelectedTake);
     connect(btnDeleteTake, &QPushButton::clicked, this, &PracticeWindow::deleteSelectedTake);
     connect(btnExport, &QPushButton::clicked, this, &PracticeWindow::exportTakes);
+    connect(&alignment_, &QFutureWatcher<AlignedRecording>::finished, this,
+            &PracticeWindow::recordingAligned);
+}
+
+// A long recording takes a while to align: the window works meanwhile, with the voice as the model.
+void PracticeWindow::alignRecording(const QString& waveFile) {
+    barAlignment->show();
+    say(kAligning);
+    alignment_.setFuture(QtConcurrent::run([text = material_->leftText(), waveFile]() -> AlignedRecording {
+        try {
+            return practice::ReadTimedRecording(text, waveFile);
+        } catch (const UserError& error) {
+            return error.text();
+        }
+    }));
+}
+
+void PracticeWindow::recordingAligned() {
+    barAlignment->hide();
+    const AlignedRecording result = alignment_.result();
+    if (const auto* error = std::get_if<QString>(&result)) {
+        say(*error + QStringLiteral(" 原句改用合成语音。"));
+        return;
+    }
+    material_->setRecording(std::get<practice::TimedRecording>(result));
+    say(QStringLiteral("录音已对齐，原句改用文章的录音。"));
+    shownSentence_ = -1;
+    showSentence();
 }
 
 void PracticeWindow::say(const QString& text) {
@@ -279,7 +309,7 @@ void PracticeWindow::refresh() {
     case Step::Idle:
         if (lblStatus->text().startsWith(QStringLiteral("正在")) ||
             lblStatus->text().startsWith(QStringLiteral("对比")))
-            say(QString());
+            say(alignment_.isRunning() ? kAligning : QString());
         break;
     }
     showSentence();
@@ -375,13 +405,20 @@ void PracticeWindow::exportTakes() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        QList<std::pair<practice::AudioClip, practice::AudioClip>> pairs;
-        for (const practice::Take& take : takes)
-            if (take.sentence < material_->count())
-                if (const auto clip = model(take.sentence))
-                    pairs.append({*clip, practice::ReadWaveFile(take.fileName)});
-        practice::ExportAlternating(pairs, *file);
-        say(QStringLiteral("已导出到 %1").arg(*file));
+        const QList<practice::SkippedTake> skipped = practice::ExportTakes(
+            takes,
+            [this](int sentence) { return sentence < material_->count() ? model(sentence) : std::nullopt; },
+            *file);
+        QString done = QStringLiteral("已导出到 %1").arg(*file);
+        if (!skipped.isEmpty()) {
+            QStringList names;
+            for (const practice::SkippedTake& s : skipped)
+                names << QFileInfo(s.take.fileName).fileName();
+            done += QStringLiteral("。%1 个录音无法读取，没有导出：%2（%3）")
+                        .arg(skipped.size())
+                        .arg(names.join(QStringLiteral("、")), skipped.first().reason);
+        }
+        say(done);
     } catch (const UserError& error) {
         say(QStringLiteral("导出失败：") + error.text());
     }

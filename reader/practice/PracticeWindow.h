@@ -7,12 +7,15 @@
 #include "core/practice/TakeStore.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 
 #include <memory>
+#include <variant>
 
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class WaveformView;
 
@@ -50,6 +53,7 @@ public:
     QPushButton* btnDeleteTake;
     QPushButton* btnExport;
     QLabel* lblStatus;
+    QProgressBar* barAlignment; // shown while the document's recording is cut into sentences
 
     PracticeSession& session() { return session_; }
     practice::TakeStore& takes() { return store_; }
@@ -72,6 +76,8 @@ private:
     void playSelectedTake();
     void deleteSelectedTake();
     void exportTakes();
+    void alignRecording(const QString& waveFile);
+    void recordingAligned();
     std::optional<practice::AudioClip> model(int sentence);
     bool play(const practice::AudioClip& clip);
     void say(const QString& text);
@@ -82,4 +88,7 @@ private:
     TakeRecorder recorder_;
     PracticeSession session_;
     int shownSentence_ = -1;
+    // The recording with its sentences, or why it cannot serve as the model.
+    using AlignedRecording = std::variant<practice::TimedRecording, QString>;
+    QFutureWatcher<AlignedRecording> alignment_;
 };

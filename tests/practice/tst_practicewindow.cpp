@@ -3,6 +3,7 @@
 #include "support/SoundServer.h"
 #include "support/TestSupport.h"
 
+#include "core/practice/SpeechRendering.h"
 #include "core/practice/YinPitch.h"
 
 #include "practice/WaveformView.h"
@@ -11,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -62,6 +64,7 @@ private slots:
     void recordingKeepsATakeAndComparesIt();
     void automaticPractisesEachSentence();
     void takesArePlayedDeletedAndExported();
+    void recordingIsAlignedWhileTheWindowWorks();
 
 private:
     TestEnvironment env_; // takes go to its data folder
@@ -195,6 +198,49 @@ void TestPracticeWindow::takesArePlayedDeletedAndExported() {
     QCOMPARE(again.lstTakes->count(), 1);
     QCOMPARE(again.takes().all().size(), 1);
     QCOMPARE(again.takes().all().first().sentence, 2);
+
+    // A take that cannot be read is left out; the others are exported.
+    QFile damaged(QDir(again.takes().folder()).filePath(QStringLiteral("s0001-20261212-100000-000.wav")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a wave");
+    damaged.close();
+    dialogs_->answerFile(exported);
+    Press(again.btnExport);
+    QVERIFY(QFile::exists(exported));
+    QVERIFY2(again.lblStatus->text().contains(QStringLiteral("1 个录音无法读取")),
+             qPrintable(again.lblStatus->text()));
+    QFile::remove(exported);
+    QFile::remove(damaged.fileName());
+}
+
+void TestPracticeWindow::recordingIsAlignedWhileTheWindowWorks() {
+    const QString wave = env_.path(QStringLiteral("reading.wav"));
+    WriteWaveFile(RenderSpeech(kDocument.left, 0, 150), wave);
+    PracticeDocument document = kDocument;
+    document.recordingFile = wave;
+    PracticeWindow window(document);
+    window.show();
+    // The window is up before the alignment ends, shows that it works, and answers meanwhile.
+    QVERIFY(window.barAlignment->isVisible());
+    QCOMPARE(window.barAlignment->accessibleName(), QStringLiteral("正在对齐录音"));
+    QVERIFY2(window.lblStatus->text().startsWith(QStringLiteral("正在对齐录音")),
+             qPrintable(window.lblStatus->text()));
+    Press(window.btnNext);
+    QCOMPARE(window.session().sentence(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.barAlignment->isVisible(), kTimeout);
+    QCOMPARE(window.lblStatus->text(), QStringLiteral("录音已对齐，原句改用文章的录音。"));
+
+    // A recording that cannot be read leaves the voice as the model, and says why.
+    const QString bad = env_.path(QStringLiteral("bad.wav"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a wave at all");
+    file.close();
+    document.recordingFile = bad;
+    PracticeWindow other(document);
+    QTRY_VERIFY_WITH_TIMEOUT(!other.barAlignment->isVisibleTo(&other), kTimeout);
+    QVERIFY2(other.lblStatus->text().endsWith(QStringLiteral("原句改用合成语音。")),
+             qPrintable(other.lblStatus->text()));
 }
 
 QTEST_MAIN(TestPracticeWindow)

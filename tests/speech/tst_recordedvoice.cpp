@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMediaPlayer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
@@ -104,9 +105,14 @@ private slots:
         }
         Fixture f;
         f.localFile.setText(path);
+        QSignalSpy durationKnown(&f.player.player(), &QMediaPlayer::durationChanged);
         f.voice.PlayRecording();
         QCOMPARE(f.player.player().source(), QUrl::fromLocalFile(path));
         QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == QMediaPlayer::EndOfMedia, 10000);
+        // A compressed file may tell its length only once it has been read through, after its end
+        // when the machine is busy.
+        while (f.player.player().duration() <= 0 && durationKnown.wait(10000)) {
+        }
         QVERIFY(f.player.player().duration() > 0);
         QCOMPARE(f.player.player().error(), QMediaPlayer::NoError);
     }

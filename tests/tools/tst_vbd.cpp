@@ -42,6 +42,7 @@ private slots:
     void initTestCase() {
         writeFile(env.path(QStringLiteral("latin1.txt")), "caf\xe9\n");
         writeFile(env.path(QStringLiteral("plain.txt")), "plain\n");
+        writeFile(env.path(QStringLiteral("nul.txt")), QByteArray("one\ntw\0o\n", 9));
     }
 
     void exitCodesAndMessages_data() {
@@ -73,6 +74,14 @@ private slots:
         row("encode Latin-1 on stdin", {"encode", "-o", "out.vbd"}, 1, "standard input", "caf\xe9");
         row("encode two fields from stdin", {"encode", "--left", "-", "--notes", "-", "-o", "out.vbd"}, 2,
             "standard input");
+        // A document cannot hold U+0000, and speech would stop there: the rest would be lost.
+        row("encode NUL in a file", {"encode", "--left", "nul.txt", "-o", "out.vbd"}, 1,
+            "nul.txt: a NUL character (U+0000) at line 2, column 3");
+        row("encode NUL on stdin", {"encode", "-o", "out.vbd"}, 1,
+            "standard input: a NUL character (U+0000) at line 1, column 5",
+            QByteArray("\xf0\x9f\x98\x80 Hi\0!", 9));
+        row("speak NUL on stdin", {"speak", "-", "-o", "out.wav"}, 1,
+            "standard input: a NUL character (U+0000) at line 3, column 1", QByteArray("A.\r\nB.\n\0C.", 9));
         row("encode into a missing folder", {"encode", "--left", "plain.txt", "-o", "no/such/out.vbd"}, 1,
             "out.vbd");
     }
@@ -81,8 +90,9 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const QString output = env.path(QStringLiteral("out.vbd"));
-        QFile::remove(output);
+        const QStringList outputs{env.path(QStringLiteral("out.vbd")), env.path(QStringLiteral("out.wav"))};
+        for (const QString& output : outputs)
+            QFile::remove(output);
         const VbdRun run = vbd(args, input);
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode == 0) {
@@ -91,7 +101,8 @@ private slots:
         } else {
             QVERIFY2(run.err.contains(message), qPrintable(run.err));
             QCOMPARE(run.out, QString());
-            QVERIFY(!QFile::exists(output));
+            for (const QString& output : outputs)
+                QVERIFY(!QFile::exists(output));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "SpeakCommand.h"
 
 #include "OptionValue.h"
+#include "TextWithoutNul.h"
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/speech/FileVoice.h"
@@ -98,7 +99,9 @@ QString readStandardInput() {
     const QByteArray bytes = in.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? ansi::decode(bytes) : text;
+    const QString decoded = utf8.hasError() ? ansi::decode(bytes) : text;
+    RefuseNul(decoded, QStringLiteral("standard input"));
+    return decoded;
 }
 
 int findVoice(const QList<VoiceEntry>& voices, const QString& wanted) {

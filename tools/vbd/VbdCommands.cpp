@@ -1,6 +1,7 @@
 #include "VbdCommands.h"
 
 #include "OptionValue.h"
+#include "TextWithoutNul.h"
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 
@@ -50,9 +51,10 @@ QByteArray readBytes(const QString& path) {
 QString readTextFile(const QString& path) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(readBytes(path));
+    const QString name = path == kStandardInput ? QStringLiteral("standard input") : path;
     if (utf8.hasError())
-        throw UserError(QStringLiteral("%1 is not UTF-8 text")
-                            .arg(path == kStandardInput ? QStringLiteral("standard input") : path));
+        throw UserError(QStringLiteral("%1 is not UTF-8 text").arg(name));
+    RefuseNul(text, name);
     return text;
 }
 

@@ -35,16 +35,20 @@ void PracticeMaterial::setVoice(int voice, int wordsPerMinute) {
         models_.clear();
 }
 
-void PracticeMaterial::setRecording(const QString& waveFile) {
+TimedRecording ReadTimedRecording(const QString& text, const QString& waveFile) {
     QFile file(waveFile);
     if (!file.open(QIODevice::ReadOnly))
         throw UserError(QStringLiteral("无法打开录音文件 %1：%2").arg(waveFile, file.errorString()));
     const QByteArray bytes = file.readAll();
-    const RecordingTimeline timeline = CachedRecordingTimeline(left_, bytes, AlignmentCacheFolder());
-    recording_ = ReadWaveBytes(bytes);
+    RecordingTimeline timeline = CachedRecordingTimeline(text, bytes, AlignmentCacheFolder());
+    return {ReadWaveBytes(bytes), std::move(timeline)};
+}
+
+void PracticeMaterial::setRecording(const TimedRecording& recording) {
+    recording_ = recording.audio;
     for (PracticeSentence& sentence : sentences_) {
         sentence.recorded.reset();
-        for (const TimedSpan& timed : timeline.sentences)
+        for (const TimedSpan& timed : recording.timeline.sentences)
             if (timed.span == sentence.span)
                 sentence.recorded = timed;
     }

@@ -18,6 +18,16 @@ struct PracticeSentence {
     std::optional<TimedSpan> recorded; // where it sounds in the document's recording
 };
 
+// The document's recording with where each sentence of its text sounds in it.
+struct TimedRecording {
+    AudioClip audio;
+    RecordingTimeline timeline;
+};
+
+// Reads a recording (a wave file) and cuts it into the sentences of text; the cut is cached. Slow on a
+// long recording, and safe on any thread. Throws UserError.
+TimedRecording ReadTimedRecording(const QString& text, const QString& waveFile);
+
 // What the learner practises: the sentences of the left text with their translations, and the
 // model of each, from the synthetic voice or from the document's recording.
 class PracticeMaterial {
@@ -30,9 +40,8 @@ public:
 
     // The espeak-ng voice (index into its list) and its normal words per minute.
     void setVoice(int voice, int wordsPerMinute);
-    // Cuts the document's recording (a wave file) into the sentences; the cut is cached.
-    // Throws UserError; the synthetic voice stays the model then.
-    void setRecording(const QString& waveFile);
+    // The recording of leftText() becomes the model of each sentence it holds.
+    void setRecording(const TimedRecording& recording);
     bool hasRecording() const { return recording_.has_value(); }
 
     // The model of a sentence at a speed from 0.5 to 1: the voice at that share of its rate, or the

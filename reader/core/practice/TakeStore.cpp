@@ -25,6 +25,8 @@ QString TakeStore::folderFor(const QString& leftText) {
 }
 
 Take TakeStore::save(int sentence, const AudioClip& clip, const QDateTime& when) {
+    if (clip.samples.empty())
+        throw UserError(QStringLiteral("录音里没有声音。"));
     if (!QDir().mkpath(folder_))
         throw UserError(QStringLiteral("无法创建文件夹 %1。").arg(folder_));
     const QString name =
@@ -35,7 +37,7 @@ Take TakeStore::save(int sentence, const AudioClip& clip, const QDateTime& when)
 }
 
 QList<Take> TakeStore::all() const {
-    static const QRegularExpression pattern(QStringLiteral("^s(\\d{4})-(\\d{8}-\\d{6}-\\d{3})\\.wav$"));
+    static const QRegularExpression pattern(QStringLiteral("^s(\\d{4,9})-(\\d{8}-\\d{6}-\\d{3})\\.wav$"));
     QList<Take> takes;
     for (const QString& name : QDir(folder_).entryList({QStringLiteral("s*.wav")}, QDir::Files)) {
         const QRegularExpressionMatch match = pattern.match(name);
@@ -70,6 +72,28 @@ void ExportAlternating(const QList<std::pair<AudioClip, AudioClip>>& pairs, cons
         }
     }
     WriteWaveFile(out, fileName);
+}
+
+QList<SkippedTake> ExportTakes(const QList<Take>& takes,
+                               const std::function<std::optional<AudioClip>(int sentence)>& model,
+                               const QString& fileName) {
+    QList<std::pair<AudioClip, AudioClip>> pairs;
+    QList<SkippedTake> skipped;
+    for (const Take& take : takes) {
+        const std::optional<AudioClip> modelClip = model(take.sentence);
+        if (!modelClip)
+            continue;
+        try {
+            pairs.append({*modelClip, ReadWaveFile(take.fileName)});
+        } catch (const UserError& error) {
+            skipped.append({take, error.text()});
+        }
+    }
+    if (pairs.isEmpty())
+        throw UserError(skipped.isEmpty() ? QStringLiteral("没有可以导出的录音。")
+                                          : QStringLiteral("没有可以读取的录音：") + skipped.first().reason);
+    ExportAlternating(pairs, fileName);
+    return skipped;
 }
 
 } // namespace practice

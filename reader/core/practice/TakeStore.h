@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace practice {
 
 // One recorded attempt at a sentence.
@@ -25,7 +28,7 @@ public:
     static QString folderFor(const QString& leftText);
 
     const QString& folder() const { return folder_; }
-    // Writes the take safely and returns it. Throws UserError.
+    // Writes the take safely and returns it. Throws UserError, also for a take without a sample.
     Take save(int sentence, const AudioClip& clip, const QDateTime& when = QDateTime::currentDateTime());
     // Every take, by sentence, newest first within a sentence.
     QList<Take> all() const;
@@ -39,5 +42,18 @@ private:
 // One wave file in which each model is followed by its take, with a short silence after each.
 // Throws UserError.
 void ExportAlternating(const QList<std::pair<AudioClip, AudioClip>>& pairs, const QString& fileName);
+
+// A take that ExportTakes left out, and why.
+struct SkippedTake {
+    Take take;
+    QString reason;
+};
+
+// ExportAlternating of the takes, each after the model of its sentence (none: its takes are left out).
+// A take that cannot be read is left out and listed, so that one damaged file costs only itself;
+// nothing is written when no take is left. Throws UserError.
+QList<SkippedTake> ExportTakes(const QList<Take>& takes,
+                               const std::function<std::optional<AudioClip>(int sentence)>& model,
+                               const QString& fileName);
 
 } // namespace practice

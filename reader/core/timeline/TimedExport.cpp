@@ -1,6 +1,7 @@
 #include "TimedExport.h"
 
 #include "core/UserError.h"
+#include "core/text/SaveFile.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -102,7 +103,7 @@ QJsonArray entries(const QList<TimedSpan>& spans, QStringView text) {
 
 void writeFile(const QString& name, const QByteArray& bytes) {
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitWhole(file))
         throw UserError(QStringLiteral("无法写入文件 %1：%2")
                             .arg(QFileInfo(name).absoluteFilePath(), file.errorString()));
 }

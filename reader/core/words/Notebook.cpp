@@ -11,9 +11,15 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <optional>
+
 namespace {
 
 const QString kColumns = QStringLiteral("id, word, form, phonetic, chinese, sentence, title, added");
+
+// Marks a file as a notebook of ours ("VbNb"), and the layout of its table.
+constexpr qint64 kApplicationId = 0x56624E62;
+constexpr qint64 kSchemaVersion = 1;
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -43,25 +49,43 @@ Notebook::Notebook(const QString& path)
         throw UserError(
             QStringLiteral("无法建立生词本：文件夹不可写入：%1").arg(native(info.absolutePath())));
     // The connection is closed on every way out of here that throws: no destructor will run.
-    const auto openUsable = [this](bool asReadOnly) {
-        open(asReadOnly);
+    const auto closeOnThrow = [this](auto step) {
         try {
-            if (isUsable())
-                return true;
+            return step();
         } catch (const UserError&) {
             close();
             throw;
         }
-        close();
-        return false;
     };
-    if (!openUsable(readOnly)) {
-        moveAside();
-        if (!openUsable(false))
-            throw UserError(QStringLiteral("无法建立生词本：%1").arg(native(path_)));
+    if (info.exists()) {
+        // A first look for reading only: a file that is not a notebook of ours is never written.
+        open(true);
+        switch (closeOnThrow([this] { return examine(); })) {
+        case Kind::Ours:
+            if (readOnly) {
+                notice_ =
+                    QStringLiteral("生词本文件是只读的，只能查看，不能添加或删除单词：%1").arg(native(path_));
+                return;
+            }
+            close();
+            break;
+        case Kind::Newer:
+            newer_ = true;
+            notice_ = QStringLiteral("生词本由较新版本的程序建立，这里只能查看，不能添加或删除单词：%1")
+                          .arg(native(path_));
+            return;
+        case Kind::Foreign:
+            close();
+            throw UserError(
+                QStringLiteral("这个文件不是生词本，没有打开，也没有改动：%1").arg(native(path_)));
+        case Kind::Damaged:
+            close();
+            moveAside();
+            break;
+        }
     }
-    if (readOnly_)
-        notice_ = QStringLiteral("生词本文件是只读的，只能查看，不能添加或删除单词：%1").arg(native(path_));
+    open(false);
+    closeOnThrow([this] { prepare(); });
 }
 
 Notebook::~Notebook() {
@@ -86,14 +110,13 @@ void Notebook::close() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
-// Checks the file and, when it can be written, makes sure the table is there. False for a file that
-// is not a notebook: damaged, or not an SQLite file at all. Throws UserError when it cannot be read
-// for another reason, such as another program holding it locked: that file is not moved aside.
-bool Notebook::isUsable() {
+// What the open file is. Throws UserError when it cannot be read for a reason other than damage,
+// such as another program holding it locked: that file is not moved aside.
+Notebook::Kind Notebook::examine() {
     const auto damaged = [this](const QSqlError& error) {
         const QString code = error.nativeErrorCode();
         if (code == QLatin1String("11") || code == QLatin1String("26"))
-            return false;
+            return Kind::Damaged;
         throw UserError(QStringLiteral("无法打开生词本（%1）：%2").arg(error.text(), native(path_)));
     };
     if (!db_.isOpen())
@@ -102,23 +125,65 @@ bool Notebook::isUsable() {
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
         return damaged(q.lastError());
     if (q.value(0).toString() != QLatin1String("ok"))
-        return false;
+        return Kind::Damaged;
+    const auto number = [&](const QString& pragma) -> std::optional<qint64> {
+        if (!q.exec(QStringLiteral("PRAGMA ") + pragma) || !q.next())
+            return std::nullopt;
+        return q.value(0).toLongLong();
+    };
+    const std::optional<qint64> application = number(QStringLiteral("application_id"));
+    const std::optional<qint64> version = number(QStringLiteral("user_version"));
+    if (!application || !version)
+        return damaged(q.lastError());
+    QStringList tables;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+        return damaged(q.lastError());
+    while (q.next())
+        tables << q.value(0).toString();
+    const bool readable = q.exec(QStringLiteral("SELECT %1 FROM words LIMIT 0").arg(kColumns));
     q.finish();
-    if (!readOnly_) {
-        const QString statements[] = {
-            QStringLiteral("PRAGMA synchronous = FULL"),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS words (id INTEGER PRIMARY KEY, "
-                           "word TEXT NOT NULL UNIQUE COLLATE NOCASE, form TEXT NOT NULL DEFAULT '', "
-                           "phonetic TEXT NOT NULL DEFAULT '', chinese TEXT NOT NULL DEFAULT '', "
-                           "sentence TEXT NOT NULL DEFAULT '', title TEXT NOT NULL DEFAULT '', "
-                           "added TEXT NOT NULL)"),
-        };
-        for (const QString& statement : statements)
-            if (!q.exec(statement))
-                return damaged(q.lastError());
+    if (*application == 0 && *version == 0)
+        // Empty, or a notebook from before files were marked: nothing but our table.
+        return tables.isEmpty() || (tables == QStringList{QStringLiteral("words")} && readable)
+                   ? Kind::Ours
+                   : Kind::Foreign;
+    if (*application != kApplicationId)
+        return Kind::Foreign;
+    if (*version > kSchemaVersion) {
+        if (!readable)
+            throw UserError(QStringLiteral("生词本由较新版本的程序建立，这个版本无法读取它，也没有改动它：%1")
+                                .arg(native(path_)));
+        return Kind::Newer;
     }
-    // A table of that name without these columns is no notebook of ours.
-    return q.exec(QStringLiteral("SELECT %1 FROM words LIMIT 0").arg(kColumns));
+    return readable || tables.isEmpty() ? Kind::Ours : Kind::Damaged;
+}
+
+// Makes sure the table is there and the file is marked as a notebook. Throws UserError.
+void Notebook::prepare() {
+    QSqlQuery q(db_);
+    const auto fail = [&] {
+        return UserError(QStringLiteral("无法建立生词本（%1）：%2").arg(q.lastError().text(), native(path_)));
+    };
+    const QString statements[] = {
+        QStringLiteral("PRAGMA synchronous = FULL"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS words (id INTEGER PRIMARY KEY, "
+                       "word TEXT NOT NULL UNIQUE COLLATE NOCASE, form TEXT NOT NULL DEFAULT '', "
+                       "phonetic TEXT NOT NULL DEFAULT '', chinese TEXT NOT NULL DEFAULT '', "
+                       "sentence TEXT NOT NULL DEFAULT '', title TEXT NOT NULL DEFAULT '', "
+                       "added TEXT NOT NULL)"),
+    };
+    for (const QString& statement : statements)
+        if (!q.exec(statement))
+            throw fail();
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        throw fail();
+    // Marked once: a mark written again at every start would cost a write to the disk.
+    if (q.value(0).toLongLong() != kSchemaVersion)
+        for (const QString& mark : {QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId),
+                                    QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)})
+            if (!q.exec(mark))
+                throw fail();
 }
 
 void Notebook::moveAside() {
@@ -135,7 +200,9 @@ void Notebook::moveAside() {
 
 void Notebook::requireWritable() const {
     if (readOnly_)
-        throw UserError(QStringLiteral("生词本文件是只读的，不能修改：%1").arg(native(path_)));
+        throw UserError((newer_ ? QStringLiteral("生词本由较新版本的程序建立，这个版本不能修改它：%1")
+                                : QStringLiteral("生词本文件是只读的，不能修改：%1"))
+                            .arg(native(path_)));
 }
 
 template <typename Change> void Notebook::write(Change change) {
@@ -156,9 +223,8 @@ template <typename Change> void Notebook::write(Change change) {
 bool Notebook::add(const NotebookEntry& entry) {
     bool added = false;
     write([&](QSqlQuery& q) {
-        q.prepare(QStringLiteral(
-            "INSERT OR IGNORE INTO words (word, form, phonetic, chinese, sentence, title, added) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO words (word, form, phonetic, chinese, sentence, title, added) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (word) DO NOTHING"));
         const QDateTime when = entry.added.isValid() ? entry.added : QDateTime::currentDateTime();
         for (const QString& value : {entry.word.trimmed(), entry.form, entry.phonetic, entry.chinese,
                                      entry.sentence, entry.title, when.toString(Qt::ISODateWithMs)})

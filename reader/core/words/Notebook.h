@@ -20,15 +20,16 @@ struct NotebookEntry {
 enum class NotebookOrder { Added, Word, Title };
 
 // The learner's word notebook ("生词本"): an SQLite file in the user's data folder. Every change is one
-// transaction. A damaged file is moved aside, never replaced, and a read-only file is opened for
-// reading only; notice() then says so.
+// transaction. A damaged file is moved aside, never replaced; a read-only file, or one made by a
+// newer version, is opened for reading only; notice() then says so. Another program's SQLite file is
+// refused and never written.
 class Notebook {
 public:
     // $XDG_DATA_HOME/verbaloom/notebook.sqlite: the user's own work, kept apart from the program.
     static QString defaultPath();
 
     // Opens the notebook, creating it when it is not there. Throws UserError when it can be neither
-    // opened nor created.
+    // opened nor created, or when the file is not a notebook.
     explicit Notebook(const QString& path = defaultPath());
     ~Notebook();
     Notebook(const Notebook&) = delete;
@@ -51,9 +52,12 @@ public:
     QSet<QString> words() const;
 
 private:
+    enum class Kind { Ours, Newer, Foreign, Damaged };
+
     void open(bool readOnly);
     void close();
-    bool isUsable();
+    Kind examine();
+    void prepare();
     void moveAside();
     void requireWritable() const;
     template <typename Change> void write(Change change);
@@ -63,4 +67,5 @@ private:
     QSqlDatabase db_;
     QString notice_;
     bool readOnly_ = false;
+    bool newer_ = false; // made by a newer version: read, never written
 };

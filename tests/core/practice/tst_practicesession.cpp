@@ -1,6 +1,7 @@
 // The practice session's steps with a scripted sound side, the store of takes, and the slowed model.
 #include "Signals.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include "core/practice/PracticeSession.h"
 #include "core/practice/TakeStore.h"
@@ -45,6 +46,7 @@ private slots:
     void manualCommandsStopWhatRuns();
     void failedStepsEndTheRun();
     void takesAreKeptPerSentenceAndExported();
+    void badTakesCostOnlyThemselves();
     void slowerModelKeepsItsPitch_data();
     void slowerModelKeepsItsPitch();
 
@@ -153,6 +155,40 @@ void TestPracticeSession::takesAreKeptPerSentenceAndExported() {
     const std::vector<float> pitch = YinPitch(Resampled(all, kAnalysisRate).samples);
     QVERIFY(std::abs(pitch[20] - 200) < 3);  // the first model
     QVERIFY(std::abs(pitch[115] - 300) < 3); // its take, after the gap
+}
+
+void TestPracticeSession::badTakesCostOnlyThemselves() {
+    TakeStore store(TakeStore::folderFor(QStringLiteral("A long text.")));
+    const QDateTime t0 = QDateTime::fromString(QStringLiteral("2026-12-12T10:00:00.000"), Qt::ISODateWithMs);
+    // Sentence numbers past four digits are listed too.
+    store.save(12345, testsignal::Tone(200, 300), t0);
+    store.save(7, testsignal::Tone(300, 300), t0);
+    QCOMPARE(store.all().size(), 2);
+    QCOMPARE(store.all().last().sentence, 12345);
+    QCOMPARE(store.of(12345).size(), 1);
+
+    // An empty take is refused, and leaves no file behind.
+    QVERIFY(!messageOf([&] { store.save(3, AudioClip{}, t0); }).isEmpty());
+    QCOMPARE(QDir(store.folder()).entryList(QDir::Files).size(), 2);
+
+    // A damaged take is left out of the export, which holds the others.
+    QFile damaged(QDir(store.folder()).filePath(QStringLiteral("s0008-20261212-100000-000.wav")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("RIFF, but nothing after it");
+    damaged.close();
+    const QList<Take> takes = store.all();
+    QCOMPARE(takes.size(), 3);
+    const QString exported = env_.path(QStringLiteral("export-bad.wav"));
+    const auto model = [](int) { return std::optional(testsignal::Tone(200, 500)); };
+    const QList<SkippedTake> skipped = ExportTakes(takes, model, exported);
+    QCOMPARE(skipped.size(), 1);
+    QCOMPARE(skipped[0].take.fileName, damaged.fileName());
+    QVERIFY(!skipped[0].reason.isEmpty());
+    QVERIFY(std::abs(ReadWaveFile(exported).durationMs() - (2 * (500 + 300) + 4 * 600)) < 5);
+    // Nothing at all to export says so and writes nothing.
+    QFile::remove(exported);
+    QVERIFY(!messageOf([&] { ExportTakes({takes[1]}, model, exported); }).isEmpty());
+    QVERIFY(!QFile::exists(exported));
 }
 
 void TestPracticeSession::slowerModelKeepsItsPitch_data() {

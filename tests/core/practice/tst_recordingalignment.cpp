@@ -139,14 +139,14 @@ void TestRecordingAlignment::practiceModelsComeFromTheRecording() {
     // Without a recording the voice speaks the sentence, more slowly at a lower speed.
     const double voiced = material.model(1, 1.0).durationMs();
     QVERIFY(material.model(1, 0.5).durationMs() > voiced * 1.5);
-    QVERIFY_THROWS_EXCEPTION(UserError, material.setRecording(env_.path(QStringLiteral("none.wav"))));
+    QVERIFY_THROWS_EXCEPTION(UserError, ReadTimedRecording(left, env_.path(QStringLiteral("none.wav"))));
     QVERIFY(!material.hasRecording());
 
     const testsignal::Reading reading =
         testsignal::ReadAloud(left, QStringLiteral("en-gb"), 130, {600, 1100});
     const QString file = env_.path(QStringLiteral("reading.wav"));
     WriteWaveFile(reading.audio, file);
-    material.setRecording(file);
+    material.setRecording(ReadTimedRecording(left, file));
     QVERIFY(material.hasRecording());
     for (int i = 0; i < 3; ++i) {
         QVERIFY(material.sentence(i).recorded);

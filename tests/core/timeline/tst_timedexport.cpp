@@ -1,6 +1,8 @@
 #include "core/UserError.h"
 #include "core/timeline/TimedExport.h"
+#include "support/FullDisk.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -77,6 +79,21 @@ private slots:
         QVERIFY(!QFile::exists(env.path(u"a.vtt"_s)));
         files.vtt = env.path(u"missing/a.vtt"_s);
         QVERIFY_THROWS_EXCEPTION(UserError, WriteTimedFiles(sample(), kText, files));
+    }
+
+    // A disk that fills up while a file is written leaves the old file as it was, and says so.
+    void fullDiskKeepsTheOldFile() {
+        TimedFiles files;
+        files.srt = env.path(u"old.srt"_s);
+        WriteTimedFiles(sample(), kText, files);
+        const QByteArray before = readAll(files.srt);
+        QString message;
+        {
+            const FullDisk full;
+            message = messageOf([&] { WriteTimedFiles(sample(), kText, files); });
+        }
+        QVERIFY2(message.contains(u"无法写入文件"_s), qPrintable(message));
+        QCOMPARE(readAll(files.srt), before);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -41,6 +42,27 @@ void fill(Notebook& book) {
     QVERIFY(book.add(
         entry(u"child"_s, u"children"_s, u"Children play."_s, u"Family"_s, u"2026-01-02T10:00:00"_s)));
 }
+
+// Runs statements on an SQLite file of the test's own making, as another program would.
+void makeDatabase(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"maker"_s);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : statements)
+            QVERIFY2(q.exec(statement), qPrintable(statement + u": "_s + q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(u"maker"_s);
+}
+
+QStringList asideOf(const QString& path) {
+    return QFileInfo(path).dir().entryList({QFileInfo(path).fileName() + u".damaged-*"_s});
+}
+
+const QString kWordsTable = u"CREATE TABLE words (id INTEGER PRIMARY KEY, word TEXT NOT NULL UNIQUE COLLATE "
+                            u"NOCASE, form TEXT, phonetic TEXT, chinese TEXT, sentence TEXT, title TEXT, "
+                            u"added TEXT NOT NULL"_s;
 
 } // namespace
 
@@ -142,6 +164,67 @@ private slots:
         QCOMPARE(readAll(env.path(aside.first())), content); // the old bytes are all still there
         QVERIFY(book.notice().contains(aside.first()));
         QVERIFY(book.add(entry(u"new"_s, u"new"_s, u"New."_s, u"T"_s, u"2026-01-01T00:00:00"_s)));
+    }
+
+    // Only a word already there is "already in the notebook"; any other failed add is an error.
+    void failedAddIsNoDuplicate() {
+        const QString path = env.path(u"required.sqlite"_s);
+        makeDatabase(path, {kWordsTable + u", source TEXT NOT NULL)"_s});
+        Notebook book(path);
+        const QString message = messageOf(
+            [&] { book.add(entry(u"go"_s, u"went"_s, u"He went."_s, u"T"_s, u"2026-01-01T00:00:00"_s)); });
+        QVERIFY2(message.contains(u"无法写入生词本"_s), qPrintable(message));
+    }
+
+    // Made by a newer version: readable, never changed, never moved aside.
+    void newerNotebookIsOnlyRead() {
+        const QString path = env.path(u"newer.sqlite"_s);
+        {
+            Notebook book(path);
+            fill(book);
+        }
+        makeDatabase(path, {u"ALTER TABLE words ADD COLUMN level INTEGER NOT NULL DEFAULT 0"_s,
+                            u"CREATE TABLE lists (id INTEGER PRIMARY KEY, name TEXT)"_s,
+                            u"PRAGMA user_version = 7"_s});
+        const QByteArray before = readAll(path);
+        {
+            Notebook book(path);
+            QVERIFY(book.isReadOnly());
+            QVERIFY2(book.notice().contains(u"较新版本"_s), qPrintable(book.notice()));
+            QCOMPARE(book.entries().size(), 3);
+            QVERIFY(messageOf([&] { book.remove({1}); }).contains(u"较新版本"_s));
+        }
+        QCOMPARE(readAll(path), before);
+
+        // One it cannot even read is refused, and stays where it is.
+        makeDatabase(path, {u"ALTER TABLE words RENAME COLUMN phonetic TO ipa"_s});
+        const QByteArray renamed = readAll(path);
+        QVERIFY(messageOf([&] { Notebook book(path); }).contains(u"较新版本"_s));
+        QCOMPARE(readAll(path), renamed);
+        QVERIFY(asideOf(path).isEmpty());
+    }
+
+    // Another program's SQLite file is refused, and neither written nor moved.
+    void foreignFileIsRefused_data() {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("other tables") << QStringList{u"CREATE TABLE customers (name TEXT)"_s,
+                                                     u"INSERT INTO customers VALUES ('Ann')"_s};
+        QTest::newRow("its own words table")
+            << QStringList{u"CREATE TABLE words (word TEXT, rank INTEGER)"_s};
+        QTest::newRow("our table beside others")
+            << QStringList{kWordsTable + u")"_s, u"CREATE TABLE notes (text TEXT)"_s};
+        QTest::newRow("another program's id")
+            << QStringList{kWordsTable + u")"_s, u"PRAGMA application_id = 1234"_s};
+    }
+    void foreignFileIsRefused() {
+        QFETCH(QStringList, statements);
+        const QString path = env.path(u"foreign-%1.sqlite"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
+        makeDatabase(path, statements);
+        const QByteArray before = readAll(path);
+        const QString message = messageOf([&] { Notebook book(path); });
+        QVERIFY2(message.contains(u"不是生词本"_s), qPrintable(message));
+        QCOMPARE(readAll(path), before);
+        QVERIFY(asideOf(path).isEmpty());
     }
 
     void lockedFileIsLeftAlone() {
