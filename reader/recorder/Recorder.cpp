@@ -67,6 +67,7 @@ void Recorder::startRecording() {
 }
 
 void Recorder::stopRecording() {
+    recordConvert_.flush(); // the last partial block and the resampler's tail belong to the recording
     recordConvert_.close();
     input_.close();
     writer_.reset();
@@ -111,8 +112,10 @@ void Recorder::feedPlayback() {
         blockSize = data_->remaining();
     playConvert_.push(data_->read(blockSize));
     // Sound shorter than the output's hold-back would otherwise never reach the device.
-    if (data_->remaining() == 0)
+    if (data_->remaining() == 0) {
+        playConvert_.flush();
         output_.flush();
+    }
 }
 
 void Recorder::played() {
