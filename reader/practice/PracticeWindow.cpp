@@ -2,13 +2,13 @@
 
 #include "WaveformView.h"
 #include "core/UserError.h"
+#include "core/audio/AudioFileReader.h"
 #include "core/practice/SpeechAnalysis.h"
 #include "core/practice/TakeComparison.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -56,8 +56,7 @@ PracticeWindow::PracticeWindow(const PracticeDocument& document, QWidget* parent
     buildControls();
     wire();
     material_->setVoice(document.voice, 175);
-    if (!document.recordingFile.isEmpty() &&
-        QFileInfo(document.recordingFile).suffix().compare(u"wav"_qs, Qt::CaseInsensitive) == 0) {
+    if (!document.recordingFile.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             material_->setRecording(document.recordingFile);
@@ -225,7 +224,7 @@ bool PracticeWindow::playTake(int sentence) {
         return false;
     }
     try {
-        return play(practice::ReadWaveFile(takes.first().fileName));
+        return play(audio::ReadAudioFile(takes.first().fileName));
     } catch (const UserError& error) {
         say(error.text());
         return false;
@@ -305,7 +304,7 @@ void PracticeWindow::showSentence() {
         return;
     }
     try {
-        const practice::AudioClip take = practice::ReadWaveFile(takes.first().fileName);
+        const practice::AudioClip take = audio::ReadAudioFile(takes.first().fileName);
         const practice::SpeechAnalysis takeAnalysis = practice::Analyse(take);
         waveform->setTake(take, takeAnalysis.pitchHz);
         QStringList lines;
@@ -341,7 +340,7 @@ void PracticeWindow::playSelectedTake() {
         return;
     session_.stop();
     try {
-        play(practice::ReadWaveFile(item->data(Qt::UserRole).toString()));
+        play(audio::ReadAudioFile(item->data(Qt::UserRole).toString()));
     } catch (const UserError& error) {
         say(error.text());
     }
@@ -380,7 +379,7 @@ void PracticeWindow::exportTakes() {
         for (const practice::Take& take : takes)
             if (take.sentence < material_->count())
                 if (const auto clip = model(take.sentence))
-                    pairs.append({*clip, practice::ReadWaveFile(take.fileName)});
+                    pairs.append({*clip, audio::ReadAudioFile(take.fileName)});
         practice::ExportAlternating(pairs, *file);
         say(QStringLiteral("已导出到 %1").arg(*file));
     } catch (const UserError& error) {

@@ -3,6 +3,7 @@
 #include "support/SoundServer.h"
 #include "support/TestSupport.h"
 
+#include "core/audio/AudioFileReader.h"
 #include "core/practice/YinPitch.h"
 
 #include "practice/WaveformView.h"
@@ -124,7 +125,7 @@ void TestPracticeWindow::recordingKeepsATakeAndComparesIt() {
     const QList<Take> takes = window.takes().of(0);
     QCOMPARE(takes.size(), 1);
     QCOMPARE(window.lstTakes->count(), 1);
-    const AudioClip take = ReadWaveFile(takes[0].fileName);
+    const AudioClip take = audio::ReadAudioFile(takes[0].fileName);
     QVERIFY2(take.durationMs() > 1000 && take.durationMs() < 3000,
              qPrintable(QString::number(take.durationMs())));
     // It is the sine source we heard.
@@ -184,7 +185,7 @@ void TestPracticeWindow::takesArePlayedDeletedAndExported() {
     const QString exported = env_.path(QStringLiteral("export.wav"));
     dialogs_->answerFile(exported);
     Press(again.btnExport);
-    const AudioClip all = ReadWaveFile(exported);
+    const AudioClip all = audio::ReadAudioFile(exported);
     QFile::remove(exported);
     // Each take follows its model, 0.6 s of silence after each.
     QVERIFY2(all.durationMs() > 2 * 400 + 4 * 600, qPrintable(QString::number(all.durationMs())));

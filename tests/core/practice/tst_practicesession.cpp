@@ -2,6 +2,7 @@
 #include "Signals.h"
 #include "support/TestEnvironment.h"
 
+#include "core/audio/AudioFileReader.h"
 #include "core/practice/PracticeSession.h"
 #include "core/practice/TakeStore.h"
 #include "core/practice/TimeStretch.h"
@@ -137,7 +138,7 @@ void TestPracticeSession::takesAreKeptPerSentenceAndExported() {
     QCOMPARE(two.size(), 2);
     QCOMPARE(two[0].fileName, second.fileName); // newest first
     QCOMPARE(two[1].recorded, t0);
-    QCOMPARE(ReadWaveFile(first.fileName).samples.size(), size_t(4800));
+    QCOMPARE(audio::ReadAudioFile(first.fileName).samples.size(), size_t(4800));
     QVERIFY(store.remove(first));
     QCOMPARE(store.of(2).size(), 1);
     // No temporary files are left beside the takes.
@@ -147,7 +148,7 @@ void TestPracticeSession::takesAreKeptPerSentenceAndExported() {
     ExportAlternating({{testsignal::Tone(200, 500), testsignal::Tone(300, 250)},
                        {testsignal::Tone(200, 500), testsignal::Silence(100)}},
                       exported);
-    const AudioClip all = ReadWaveFile(exported);
+    const AudioClip all = audio::ReadAudioFile(exported);
     // model 0.5 s, gap, take 0.25 s, gap, model, gap, take, gap; each gap 0.6 s.
     QVERIFY(std::abs(all.durationMs() - (500 + 250 + 500 + 100 + 4 * 600)) < 5);
     const std::vector<float> pitch = YinPitch(Resampled(all, kAnalysisRate).samples);
@@ -168,7 +169,7 @@ void TestPracticeSession::slowerModelKeepsItsPitch() {
     QFETCH(double, hz);
     const AudioClip tone = testsignal::Buzz(hz, 1000);
     const AudioClip slow = TimeStretch(tone, speed);
-    QVERIFY(std::abs(slow.durationMs() - 1000 / speed) < 2);
+    QVERIFY2(std::abs(slow.durationMs() - 1000 / speed) < 2, qPrintable(QString::number(slow.durationMs())));
     const std::vector<float> pitch = YinPitch(slow.samples);
     std::vector<float> inner(pitch.begin() + 5, pitch.end() - 8);
     std::sort(inner.begin(), inner.end());
