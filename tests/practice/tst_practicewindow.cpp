@@ -4,7 +4,9 @@
 #include "support/TestSupport.h"
 
 #include "core/audio/AudioFileReader.h"
+#include "core/practice/ReadAloud.h"
 #include "core/practice/YinPitch.h"
+#include "support/SoundFiles.h"
 
 #include "practice/WaveformView.h"
 #include <QAbstractButton>
@@ -63,6 +65,7 @@ private slots:
     void recordingKeepsATakeAndComparesIt();
     void automaticPractisesEachSentence();
     void takesArePlayedDeletedAndExported();
+    void recordingOfAnyFormatIsTheModel();
 
 private:
     TestEnvironment env_; // takes go to its data folder
@@ -196,6 +199,26 @@ void TestPracticeWindow::takesArePlayedDeletedAndExported() {
     QCOMPARE(again.lstTakes->count(), 1);
     QCOMPARE(again.takes().all().size(), 1);
     QCOMPARE(again.takes().all().first().sentence, 2);
+}
+
+// An MP3 of the document is cut into its sentences; a file nothing reads is named, and the voice
+// speaks instead.
+void TestPracticeWindow::recordingOfAnyFormatIsTheModel() {
+    const QString wave = env_.path(QStringLiteral("reading.wav"));
+    WriteWaveFile(testsignal::ReadAloud(kDocument.left, QStringLiteral("en-us"), 140, {500, 700, 600}).audio,
+                  wave);
+    const QString mp3 = env_.path(QStringLiteral("课文.mp3"));
+    QVERIFY(soundfiles::Sox(wave, {}, mp3));
+    PracticeWindow window(PracticeDocument{kDocument.left, kDocument.right, mp3, 0});
+    QVERIFY2(!window.lblStatus->text().contains(QStringLiteral("合成语音")),
+             qPrintable(window.lblStatus->text()));
+
+    const QString junk = env_.path(QStringLiteral("junk.mp3"));
+    QFile file(junk);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no sound here") > 0);
+    file.close();
+    PracticeWindow fallback(PracticeDocument{kDocument.left, kDocument.right, junk, 0});
+    QCOMPARE(fallback.lblStatus->text(), QStringLiteral("无法读取音频文件：%1 原句改用合成语音。").arg(junk));
 }
 
 QTEST_MAIN(TestPracticeWindow)
