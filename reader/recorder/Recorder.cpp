@@ -67,7 +67,9 @@ void Recorder::startRecording() {
 }
 
 void Recorder::stopRecording() {
-    recordConvert_.flush(); // the last partial block and the resampler's tail belong to the recording
+    // What the input holds, the last partial block and the resampler's tail belong to the recording.
+    input_.drain();
+    recordConvert_.flush();
     recordConvert_.close();
     input_.close();
     writer_.reset();

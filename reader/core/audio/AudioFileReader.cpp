@@ -8,8 +8,10 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace audio {
 
