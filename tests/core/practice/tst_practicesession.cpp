@@ -180,6 +180,7 @@ void TestPracticeSession::slowerModelKeepsItsPitch() {
         std::count_if(inner.begin(), inner.end(), [hz](float f) { return std::abs(f - hz) > hz * 0.03; });
     QVERIFY2(off <= qsizetype(inner.size() / 20), qPrintable(QString::number(off)));
     QCOMPARE(TimeStretch(tone, 1.0).samples.size(), tone.samples.size());
+    QCOMPARE(TimeStretch(tone, 0.2).samples.size(), 2 * tone.samples.size()); // never below half speed
 }
 
 QTEST_GUILESS_MAIN(TestPracticeSession)
