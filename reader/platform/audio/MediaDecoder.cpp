@@ -35,7 +35,8 @@ void AppendMono(const QAudioBuffer& buffer, practice::AudioClip& clip) {
 
 } // namespace
 
-std::optional<practice::AudioClip> DecodeWithMediaFramework(const QString& fileName, const QByteArray& bytes) {
+std::optional<practice::AudioClip> DecodeWithMediaFramework(const QString& fileName,
+                                                            const QByteArray& bytes) {
     QAudioDecoder decoder;
     if (!decoder.isSupported())
         return std::nullopt;
