@@ -13,15 +13,10 @@ class TestAudioFiles : public QObject {
     Q_OBJECT
     TestEnvironment env_;
 
-    // A one-second 440 Hz tone at half scale on every channel, 16-bit PCM; empty if sox failed.
+    // The tone at a rate and channel count, made once; empty if sox failed.
     QString source(int rate, int channels) {
         const QString file = env_.path(QStringLiteral("source-%1-%2.wav").arg(rate).arg(channels));
-        const QStringList args{
-            QStringLiteral("-n"),      QStringLiteral("-r"), QString::number(rate),  QStringLiteral("-c"),
-            QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"),   file,
-            QStringLiteral("synth"),   QStringLiteral("1"),  QStringLiteral("sine"), QStringLiteral("440"),
-            QStringLiteral("vol"),     QStringLiteral("0.5")};
-        return QFile::exists(file) || Run(QStringLiteral("sox"), args) ? file : QString();
+        return QFile::exists(file) || Tone(file, rate, channels) ? file : QString();
     }
 
 private slots:

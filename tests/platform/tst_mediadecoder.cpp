@@ -18,11 +18,7 @@ class TestMediaDecoder : public QObject {
 private slots:
     void initTestCase() {
         const QString wave = env_.path(QStringLiteral("tone.wav"));
-        QVERIFY(Run(QStringLiteral("sox"),
-                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                     QStringLiteral("-c"), QStringLiteral("2"), wave, QStringLiteral("synth"),
-                     QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440"),
-                     QStringLiteral("vol"), QStringLiteral("0.5")}));
+        QVERIFY(Tone(wave, 44100, 2));
         m4a_ = env_.path(QStringLiteral("课文.m4a"));
         QVERIFY2(Gst(wave, QStringLiteral("avenc_aac ! mp4mux"), m4a_), "GStreamer could not encode AAC");
     }

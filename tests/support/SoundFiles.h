@@ -22,6 +22,15 @@ inline bool Sox(const QString& from, const QStringList& options, const QString& 
     return Run(QStringLiteral("sox"), QStringList{from} + options + QStringList{to});
 }
 
+// A one-second 440 Hz tone at half scale on every channel, 16-bit PCM, made by sox.
+inline bool Tone(const QString& file, int rate, int channels) {
+    return Run(QStringLiteral("sox"),
+               {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
+                QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), file,
+                QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440"),
+                QStringLiteral("vol"), QStringLiteral("0.5")});
+}
+
 // GStreamer encodes what sox cannot write (Opus, AAC in M4A): encoder and muxer elements.
 inline bool Gst(const QString& wave, const QString& elements, const QString& to) {
     const QString pipeline =
