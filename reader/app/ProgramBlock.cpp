@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/audio/MediaDecoder.h"
 #include "platform/speech/EspeakVoice.h"
 
 #include <QDir>
@@ -53,6 +54,7 @@ int RunProgramBlock(int argc, char** argv) {
     // start wait for a D-Bus session, and start one where none runs.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     GuardedApplication app(argc, argv);
+    audio::InstallMediaDecoder();
     app.setApplicationName(QStringLiteral("Lectern"));
     app.setOrganizationName(QStringLiteral("Verbaloom"));
     // No display name: Qt would append it to every window title the reader sets.

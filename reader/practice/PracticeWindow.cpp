@@ -2,6 +2,7 @@
 
 #include "WaveformView.h"
 #include "core/UserError.h"
+#include "core/audio/AudioFileReader.h"
 #include "core/practice/SpeechAnalysis.h"
 #include "core/practice/TakeComparison.h"
 #include "platform/Dialogs.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -61,8 +61,7 @@ PracticeWindow::PracticeWindow(const PracticeDocument& document, QWidget* parent
     buildControls();
     wire();
     material_->setVoice(document.voice, 175);
-    if (!document.recordingFile.isEmpty() &&
-        QFileInfo(document.recordingFile).suffix().compare(u"wav"_qs, Qt::CaseInsensitive) == 0)
+    if (!document.recordingFile.isEmpty())
         alignRecording(document.recordingFile);
     if (material_->count() == 0)
         say(QStringLiteral("左栏没有可以练习的英文句子。"));
@@ -254,7 +253,7 @@ bool PracticeWindow::playTake(int sentence) {
         return false;
     }
     try {
-        return play(practice::ReadWaveFile(takes.first().fileName));
+        return play(audio::ReadAudioFile(takes.first().fileName));
     } catch (const UserError& error) {
         say(error.text());
         return false;
@@ -334,7 +333,7 @@ void PracticeWindow::showSentence() {
         return;
     }
     try {
-        const practice::AudioClip take = practice::ReadWaveFile(takes.first().fileName);
+        const practice::AudioClip take = audio::ReadAudioFile(takes.first().fileName);
         const practice::SpeechAnalysis takeAnalysis = practice::Analyse(take);
         waveform->setTake(take, takeAnalysis.pitchHz);
         QStringList lines;
@@ -370,7 +369,7 @@ void PracticeWindow::playSelectedTake() {
         return;
     session_.stop();
     try {
-        play(practice::ReadWaveFile(item->data(Qt::UserRole).toString()));
+        play(audio::ReadAudioFile(item->data(Qt::UserRole).toString()));
     } catch (const UserError& error) {
         say(error.text());
     }

@@ -67,6 +67,9 @@ void Recorder::startRecording() {
 }
 
 void Recorder::stopRecording() {
+    // What the input holds, the last partial block and the resampler's tail belong to the recording.
+    input_.drain();
+    recordConvert_.flush();
     recordConvert_.close();
     input_.close();
     writer_.reset();
@@ -111,8 +114,10 @@ void Recorder::feedPlayback() {
         blockSize = data_->remaining();
     playConvert_.push(data_->read(blockSize));
     // Sound shorter than the output's hold-back would otherwise never reach the device.
-    if (data_->remaining() == 0)
+    if (data_->remaining() == 0) {
+        playConvert_.flush();
         output_.flush();
+    }
 }
 
 void Recorder::played() {

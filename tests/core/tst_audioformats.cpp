@@ -179,6 +179,43 @@ private slots:
         QVERIFY(std::abs(zeroCrossingFrequency(left, static_cast<int>(format.samplesPerSec)) - 440) < 10);
     }
 
+    // At the end of a stream nothing stays behind: the last partial block is padded to a whole one
+    // and the resampler gives out its tail, so the sound comes back whole.
+    void flushKeepsTheEnd_data() {
+        QTest::addColumn<WaveFormat>("in");
+        QTest::addColumn<WaveFormat>("out");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("slack"); // frames the output may have beyond the input's length
+        const auto p = WaveFormat::pcm;
+        QTest::newRow("ima adpcm") << p(11025, 16, 1) << WaveFormat::imaAdpcm(11025, 1) << 8000 << 505;
+        QTest::newRow("ima adpcm stereo")
+            << p(22050, 16, 2) << WaveFormat::imaAdpcm(22050, 2) << 8000 << 1017;
+        QTest::newRow("gsm 6.10") << p(8000, 16, 1) << WaveFormat::gsm610(8000) << 8000 << 320;
+        QTest::newRow("resampled") << p(11025, 16, 2) << p(8000, 8, 1) << 11025 << 2;
+        QTest::newRow("resampled then encoded")
+            << p(44100, 16, 2) << WaveFormat::imaAdpcm(11025, 1) << 44100 << 505;
+    }
+    void flushKeepsTheEnd() {
+        QFETCH(WaveFormat, in);
+        QFETCH(WaveFormat, out);
+        QFETCH(int, frames);
+        QFETCH(int, slack);
+        ConversionChain encoder(in, out);
+        QByteArray encoded = convert(
+            encoder, tone(440, int(in.samplesPerSec), in.channels, frames / double(in.samplesPerSec)));
+        encoded += encoder.flush();
+        QCOMPARE(encoded.size() % out.blockAlign, 0);
+        QVERIFY(encoder.flush().isEmpty());
+
+        const WaveFormat pcm = WaveFormat::pcm(out.samplesPerSec, 16, out.channels);
+        ConversionChain decoder(out, pcm);
+        const QByteArray decoded = convert(decoder, encoded) + decoder.flush();
+        const qint64 expected = qint64(frames) * out.samplesPerSec / in.samplesPerSec;
+        const qint64 got = decoded.size() / (2 * out.channels);
+        QVERIFY2(got >= expected - 1 && got <= expected + slack,
+                 qPrintable(QStringLiteral("%1 frames for %2").arg(got).arg(expected)));
+    }
+
     void resamplingKeepsPitch() {
         ConversionChain chain(WaveFormat::pcm(11025, 16, 2), WaveFormat::pcm(8000, 8, 1));
         QByteArray out = convert(chain, tone(440, 11025, 2, 2.0));

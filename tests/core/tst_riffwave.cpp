@@ -1,9 +1,13 @@
 #include "core/UserError.h"
+#include "core/audio/AudioFileReader.h"
 #include "core/audio/RiffWave.h"
+#include "core/speech/WaveFileStream.h"
 
 #include <QBuffer>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace audio;
 
@@ -77,6 +81,42 @@ private slots:
         file.open(QIODevice::ReadWrite);
         { RiffWaveWriter writer(file); }
         QVERIFY(file.data().isEmpty());
+    }
+
+    // The speech export writes through the same writer; libsndfile, which we did not write, reads it.
+    void speechExportFileIsAWaveFile_data() {
+        QTest::addColumn<int>("samples"); // 16 kHz input
+        QTest::newRow("empty text") << 0;
+        QTest::newRow("odd length") << 8001;
+    }
+    void speechExportFileIsAWaveFile() {
+        QFETCH(int, samples);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("speech.wav"));
+        std::vector<std::int16_t> tone(static_cast<size_t>(samples));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = std::int16_t(8000 * std::sin(2 * M_PI * 500 * double(i) / 16000));
+        WaveFileStream stream;
+        stream.open(name);
+        stream.write(tone.data(), tone.size(), 16000);
+        stream.close();
+
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.left(4), "RIFF");
+        QCOMPARE(bytes.mid(20, 16), WaveFormat::pcm(32000, 8, 1).toBytes());
+        QCOMPARE(qFromLittleEndian<std::uint32_t>(bytes.constData() + 40), std::uint32_t(bytes.size() - 44));
+        QCOMPARE(bytes.size() % 2, 0);
+        const practice::AudioClip clip = ReadAudioFile(name);
+        QCOMPARE(clip.sampleRate, 32000);
+        QVERIFY(std::abs(qsizetype(clip.samples.size()) - 2 * samples) <= 1);
+        if (samples > 0) {
+            int crossings = 0;
+            for (size_t i = 1; i < clip.samples.size(); ++i)
+                crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+            QVERIFY(std::abs(crossings / 2.0 / (double(samples) / 16000) - 500) < 5);
+        }
     }
 
     void readerRefuses_data() {

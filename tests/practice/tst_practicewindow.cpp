@@ -3,8 +3,11 @@
 #include "support/SoundServer.h"
 #include "support/TestSupport.h"
 
+#include "core/audio/AudioFileReader.h"
+#include "core/practice/ReadAloud.h"
 #include "core/practice/SpeechRendering.h"
 #include "core/practice/YinPitch.h"
+#include "support/SoundFiles.h"
 
 #include "practice/WaveformView.h"
 #include <QAbstractButton>
@@ -65,6 +68,7 @@ private slots:
     void automaticPractisesEachSentence();
     void takesArePlayedDeletedAndExported();
     void recordingIsAlignedWhileTheWindowWorks();
+    void recordingOfAnyFormatIsTheModel();
 
 private:
     TestEnvironment env_; // takes go to its data folder
@@ -127,7 +131,7 @@ void TestPracticeWindow::recordingKeepsATakeAndComparesIt() {
     const QList<Take> takes = window.takes().of(0);
     QCOMPARE(takes.size(), 1);
     QCOMPARE(window.lstTakes->count(), 1);
-    const AudioClip take = ReadWaveFile(takes[0].fileName);
+    const AudioClip take = audio::ReadAudioFile(takes[0].fileName);
     QVERIFY2(take.durationMs() > 1000 && take.durationMs() < 3000,
              qPrintable(QString::number(take.durationMs())));
     // It is the sine source we heard.
@@ -187,7 +191,7 @@ void TestPracticeWindow::takesArePlayedDeletedAndExported() {
     const QString exported = env_.path(QStringLiteral("export.wav"));
     dialogs_->answerFile(exported);
     Press(again.btnExport);
-    const AudioClip all = ReadWaveFile(exported);
+    const AudioClip all = audio::ReadAudioFile(exported);
     QFile::remove(exported);
     // Each take follows its model, 0.6 s of silence after each.
     QVERIFY2(all.durationMs() > 2 * 400 + 4 * 600, qPrintable(QString::number(all.durationMs())));
@@ -241,6 +245,27 @@ void TestPracticeWindow::recordingIsAlignedWhileTheWindowWorks() {
     QTRY_VERIFY_WITH_TIMEOUT(!other.barAlignment->isVisibleTo(&other), kTimeout);
     QVERIFY2(other.lblStatus->text().endsWith(QStringLiteral("原句改用合成语音。")),
              qPrintable(other.lblStatus->text()));
+}
+
+// An MP3 of the document is cut into its sentences; a file nothing reads is named, and the voice
+// speaks instead.
+void TestPracticeWindow::recordingOfAnyFormatIsTheModel() {
+    const QString wave = env_.path(QStringLiteral("reading.wav"));
+    WriteWaveFile(testsignal::ReadAloud(kDocument.left, QStringLiteral("en-us"), 140, {500, 700, 600}).audio,
+                  wave);
+    const QString mp3 = env_.path(QStringLiteral("课文.mp3"));
+    QVERIFY(soundfiles::Sox(wave, {}, mp3));
+    PracticeWindow window(PracticeDocument{kDocument.left, kDocument.right, mp3, 0});
+    QTRY_COMPARE_WITH_TIMEOUT(window.lblStatus->text(), QStringLiteral("录音已对齐，原句改用文章的录音。"),
+                              kTimeout);
+
+    const QString junk = env_.path(QStringLiteral("junk.mp3"));
+    QFile file(junk);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no sound here") > 0);
+    file.close();
+    PracticeWindow fallback(PracticeDocument{kDocument.left, kDocument.right, junk, 0});
+    QTRY_COMPARE_WITH_TIMEOUT(fallback.lblStatus->text(),
+                              QStringLiteral("无法读取音频文件：%1 原句改用合成语音。").arg(junk), kTimeout);
 }
 
 QTEST_MAIN(TestPracticeWindow)

@@ -1,5 +1,6 @@
 // "vbd timeline" through the built program, on a reading we did not time ourselves.
 #include "core/practice/ReadAloud.h"
+#include "support/SoundFiles.h"
 #include "support/TestEnvironment.h"
 
 #include "core/documents/ReadingDocument.h"
@@ -41,6 +42,8 @@ class TestVbdTimeline : public QObject {
 
 private slots:
     void sentencesOfARecording();
+    void recordingsInOtherFormats_data();
+    void recordingsInOtherFormats();
     void usageAndBadInput();
 };
 
@@ -88,6 +91,48 @@ void TestVbdTimeline::sentencesOfARecording() {
     QCOMPARE(plain.out.count('\n'), sentences.size());
 }
 
+void TestVbdTimeline::recordingsInOtherFormats_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("encoder"); // a GStreamer encoder where sox cannot write the format
+    QTest::newRow("mp3") << QStringLiteral("mp3") << QString();
+    QTest::newRow("flac, 24-bit 96 kHz") << QStringLiteral("flac") << QString();
+    QTest::newRow("ogg vorbis") << QStringLiteral("ogg") << QString();
+#ifdef VBD_HAS_MEDIA_DECODER
+    QTest::newRow("m4a") << QStringLiteral("m4a") << QStringLiteral("avenc_aac ! mp4mux");
+#endif
+}
+
+void TestVbdTimeline::recordingsInOtherFormats() {
+    QFETCH(QString, extension);
+    QFETCH(QString, encoder);
+    ReadingDocument document;
+    document.left = QStringLiteral("The rain stopped at noon.\r\nChildren ran out to play in the street.");
+    const QString vbdFile = env.path(QStringLiteral("formats.vbd"));
+    WriteDocumentFile(vbdFile, document);
+    const testsignal::Reading reading =
+        testsignal::ReadAloud(QString(document.left).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                              QStringLiteral("en-us"), 140, {500, 900});
+    const QString wave = env.path(QStringLiteral("formats.wav"));
+    practice::WriteWaveFile(reading.audio, wave);
+    const QString recording = env.path(QStringLiteral("formats.") + extension);
+    const QStringList rate = extension == u"flac" ? QStringList{QStringLiteral("-b"), QStringLiteral("24"),
+                                                                QStringLiteral("-r"), QStringLiteral("96000")}
+                                                  : QStringList();
+    QVERIFY(encoder.isEmpty() ? soundfiles::Sox(wave, rate, recording)
+                              : soundfiles::Gst(wave, encoder, recording));
+
+    const Run run = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), recording,
+                         QStringLiteral("--json")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QJsonArray sentences =
+        QJsonDocument::fromJson(run.out).object().value(QStringLiteral("sentences")).toArray();
+    QCOMPARE(sentences.size(), qsizetype(reading.onsetsMs.size()));
+    for (qsizetype i = 0; i < sentences.size(); ++i)
+        QVERIFY2(std::abs(sentences[i].toObject().value(QStringLiteral("begin_ms")).toDouble() -
+                          reading.onsetsMs[size_t(i)]) <= 150,
+                 qPrintable(QString::fromUtf8(run.out)));
+}
+
 void TestVbdTimeline::usageAndBadInput() {
     const Run help = vbd({QStringLiteral("timeline"), QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
@@ -109,7 +154,7 @@ void TestVbdTimeline::usageAndBadInput() {
     file.close();
     const Run bad = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), notWave});
     QCOMPARE(bad.exitCode, 1);
-    QVERIFY2(bad.err.contains(QStringLiteral("Invalid file format.")), qPrintable(bad.err));
+    QVERIFY2(bad.err.contains(QStringLiteral("无法读取音频")), qPrintable(bad.err));
     QVERIFY(bad.out.isEmpty());
 
     const Run missing = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"),

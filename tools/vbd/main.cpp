@@ -7,6 +7,9 @@
 #include "VocabCommand.h"
 
 #include <QCoreApplication>
+#ifdef VBD_MEDIA_DECODER
+#include "platform/audio/MediaDecoder.h"
+#endif
 
 #include <cstdio>
 
@@ -34,6 +37,9 @@ Commands:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+#ifdef VBD_MEDIA_DECODER
+    audio::InstallMediaDecoder();
+#endif
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

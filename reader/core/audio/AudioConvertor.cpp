@@ -25,4 +25,12 @@ void AudioConvertor::push(const QByteArray& block) {
         emit audioConverted(converted);
 }
 
+void AudioConvertor::flush() {
+    if (!chain_)
+        return;
+    const QByteArray converted = chain_->flush();
+    if (!converted.isEmpty())
+        emit audioConverted(converted);
+}
+
 } // namespace audio

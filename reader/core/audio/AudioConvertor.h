@@ -28,6 +28,8 @@ public:
     // One description per format of the chain, input first and output last.
     QStringList formatList() const;
     void push(const QByteArray& block);
+    // Announces what the chain still holds; the stream ends there.
+    void flush();
 
 signals:
     void audioConverted(const QByteArray& block);

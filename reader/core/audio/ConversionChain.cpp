@@ -30,6 +30,15 @@ public:
         pending_.remove(0, whole);
         return ready;
     }
+    // The partial unit left at the end, padded with silence to a whole one; empty when none.
+    QByteArray rest() {
+        if (pending_.isEmpty())
+            return {};
+        QByteArray last = pending_;
+        last.resize(unit_, '\0');
+        pending_.clear();
+        return last;
+    }
 
 private:
     int unit_;
@@ -113,6 +122,23 @@ public:
         return fromSamples(samples, out_.bitsPerSample);
     }
 
+    QByteArray flush() override {
+        if (!resampler_)
+            return {};
+        // A null input tells libsoxr the stream has ended; it then gives out its filter's tail.
+        Samples tail;
+        Samples chunk(4096 * static_cast<size_t>(channels_));
+        for (;;) {
+            size_t made = 0;
+            soxr_process(resampler_, nullptr, 0, nullptr, chunk.data(), 4096, &made);
+            if (made == 0)
+                break;
+            tail.insert(tail.end(), chunk.begin(),
+                        chunk.begin() + static_cast<std::ptrdiff_t>(made * channels_));
+        }
+        return fromSamples(remix(tail, channels_, out_.channels), out_.bitsPerSample);
+    }
+
 private:
     Samples resample(const Samples& in) {
         const size_t frames = in.size() / channels_;
@@ -178,8 +204,12 @@ class BlockEncoder final : public ConversionStep {
 public:
     explicit BlockEncoder(const WaveFormat& format)
         : format_(format), collect_(format.samplesPerBlock() * format.channels * 2) {}
-    QByteArray push(const QByteArray& input) override {
-        const Samples samples = toSamples(collect_.take(input), 16);
+    QByteArray push(const QByteArray& input) override { return encode(collect_.take(input)); }
+    QByteArray flush() override { return encode(collect_.rest()); }
+
+private:
+    QByteArray encode(const QByteArray& pcm) {
+        const Samples samples = toSamples(pcm, 16);
         const size_t perBlock = static_cast<size_t>(format_.samplesPerBlock()) * format_.channels;
         QByteArray out;
         for (size_t at = 0; at + perBlock <= samples.size(); at += perBlock) {
@@ -191,7 +221,6 @@ public:
         return out;
     }
 
-private:
     WaveFormat format_;
     Collector collect_;
     codec::Gsm610 gsm_;
@@ -280,6 +309,16 @@ QByteArray ConversionChain::push(const QByteArray& input) {
     QByteArray data = input;
     for (auto& step : steps_)
         data = step->push(data);
+    return data;
+}
+
+QByteArray ConversionChain::flush() {
+    // Each step's tail passes through the steps after it before they give out their own.
+    QByteArray data;
+    for (auto& step : steps_) {
+        data = step->push(data);
+        data += step->flush();
+    }
     return data;
 }
 

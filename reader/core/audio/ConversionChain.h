@@ -15,6 +15,8 @@ class ConversionStep {
 public:
     virtual ~ConversionStep() = default;
     virtual QByteArray push(const QByteArray& input) = 0;
+    // What the step still holds at the end of the stream; nothing can be pushed after it.
+    virtual QByteArray flush() { return {}; }
 };
 
 // The formats a conversion passes through: directly from input to output where one step can
@@ -32,6 +34,8 @@ public:
 
     const QList<WaveFormat>& formats() const { return formats_; }
     QByteArray push(const QByteArray& input);
+    // Ends the stream: a partial block is padded with silence, the resampler's tail drained.
+    QByteArray flush();
 
 private:
     QList<WaveFormat> formats_;

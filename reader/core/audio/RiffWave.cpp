@@ -31,18 +31,22 @@ RiffWaveWriter::~RiffWaveWriter() {
     finish();
 }
 
+void RiffWaveWriter::writeHeader() {
+    if (started_ || finished_)
+        return;
+    const QByteArray fmt = format_.toBytes();
+    QByteArray header = "RIFF" + dword(0) + "WAVE" + "fmt " + dword(fmt.size()) + fmt + "data";
+    start_ = device_.pos();
+    sizesAt_ = start_ + header.size();
+    header += dword(0);
+    device_.write(header);
+    started_ = true;
+}
+
 void RiffWaveWriter::append(const QByteArray& block) {
     if (block.isEmpty() || finished_)
         return;
-    if (!started_) {
-        const QByteArray fmt = format_.toBytes();
-        QByteArray header = "RIFF" + dword(0) + "WAVE" + "fmt " + dword(fmt.size()) + fmt + "data";
-        start_ = device_.pos();
-        sizesAt_ = start_ + header.size();
-        header += dword(0);
-        device_.write(header);
-        started_ = true;
-    }
+    writeHeader();
     device_.write(block);
     dataSize_ += block.size();
 }

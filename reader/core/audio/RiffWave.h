@@ -9,7 +9,8 @@ class QIODevice;
 namespace audio {
 
 // Writes a RIFF WAVE file: the header with the first block, the sizes when finished.
-// No other chunk is written; a writer that got no data leaves the device untouched.
+// No other chunk is written; a writer that got no data leaves the device untouched unless its
+// header was asked for. Every wave file we make is written through it.
 class RiffWaveWriter {
 public:
     explicit RiffWaveWriter(QIODevice& device) : device_(device) {}
@@ -19,7 +20,10 @@ public:
 
     void setFormat(const WaveFormat& format) { format_ = format; }
     const WaveFormat& format() const { return format_; }
+    // Writes the header now, so that a stream without any sound is still a wave file.
+    void writeHeader();
     void append(const QByteArray& block);
+    qint64 dataSize() const { return dataSize_; }
     // Completes the RIFF and data sizes; runs at most once.
     void finish();
 

@@ -23,11 +23,6 @@ struct AudioClip {
 // The clip at another rate (libsoxr).
 AudioClip Resampled(const AudioClip& clip, int rate);
 
-// Reads a RIFF WAVE file in any format the recorder can read, mixed down to mono.
-// Throws UserError with a message for the user.
-AudioClip ReadWaveFile(const QString& fileName);
-AudioClip ReadWaveBytes(const QByteArray& bytes);
-
 // A 16-bit mono PCM RIFF WAVE file of the clip.
 QByteArray WaveFileBytes(const AudioClip& clip);
 // Writes it so that the file appears only when complete. Throws UserError.

@@ -4,6 +4,7 @@
 #include "TimeStretch.h"
 #include "core/UserError.h"
 #include "core/align/ParallelAligner.h"
+#include "core/audio/AudioFileReader.h"
 
 #include <QFile>
 
@@ -35,13 +36,15 @@ void PracticeMaterial::setVoice(int voice, int wordsPerMinute) {
         models_.clear();
 }
 
-TimedRecording ReadTimedRecording(const QString& text, const QString& waveFile) {
-    QFile file(waveFile);
+TimedRecording ReadTimedRecording(const QString& text, const QString& fileName) {
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法打开录音文件 %1：%2").arg(waveFile, file.errorString()));
+        throw UserError(QStringLiteral("无法打开录音文件 %1：%2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
+    // Decoded first, so a file nothing can read is reported by its name before any alignment.
+    AudioClip clip = audio::ReadAudioBytes(bytes, fileName);
     RecordingTimeline timeline = CachedRecordingTimeline(text, bytes, AlignmentCacheFolder());
-    return {ReadWaveBytes(bytes), std::move(timeline)};
+    return {std::move(clip), std::move(timeline)};
 }
 
 void PracticeMaterial::setRecording(const TimedRecording& recording) {

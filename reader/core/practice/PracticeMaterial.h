@@ -24,9 +24,10 @@ struct TimedRecording {
     RecordingTimeline timeline;
 };
 
-// Reads a recording (a wave file) and cuts it into the sentences of text; the cut is cached. Slow on a
+// Reads a recording (a sound file of any common kind) and cuts it into the sentences of text; the cut
+// is cached. Slow on a
 // long recording, and safe on any thread. Throws UserError.
-TimedRecording ReadTimedRecording(const QString& text, const QString& waveFile);
+TimedRecording ReadTimedRecording(const QString& text, const QString& fileName);
 
 // What the learner practises: the sentences of the left text with their translations, and the
 // model of each, from the synthetic voice or from the document's recording.

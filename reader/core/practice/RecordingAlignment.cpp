@@ -5,6 +5,7 @@
 #include "Mfcc.h"
 #include "SpeechRendering.h"
 #include "VoiceActivity.h"
+#include "core/audio/AudioFileReader.h"
 #include "core/text/SaveFile.h"
 
 #include <QCryptographicHash>
@@ -224,7 +225,7 @@ RecordingTimeline CachedRecordingTimeline(const QString& text, const QByteArray&
     if (cached.open(QIODevice::ReadOnly))
         if (const auto timeline = TimelineFromJson(text, cached.readAll()))
             return *timeline;
-    const RecordingTimeline timeline = AlignRecording(text, ReadWaveBytes(recordingBytes));
+    const RecordingTimeline timeline = AlignRecording(text, audio::ReadAudioBytes(recordingBytes));
     // A cache that cannot be written only costs the next caller the same work.
     QDir().mkpath(cacheFolder);
     QSaveFile out(file);

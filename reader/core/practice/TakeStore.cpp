@@ -1,6 +1,7 @@
 #include "TakeStore.h"
 
 #include "core/UserError.h"
+#include "core/audio/AudioFileReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -84,7 +85,7 @@ QList<SkippedTake> ExportTakes(const QList<Take>& takes,
         if (!modelClip)
             continue;
         try {
-            pairs.append({*modelClip, ReadWaveFile(take.fileName)});
+            pairs.append({*modelClip, audio::ReadAudioFile(take.fileName)});
         } catch (const UserError& error) {
             skipped.append({take, error.text()});
         }

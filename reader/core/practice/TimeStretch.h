@@ -4,8 +4,8 @@
 
 namespace practice {
 
-// Plays a clip slower without lowering its voice (waveform-similarity overlap-add): the result
-// lasts 1/speed as long, at the same pitch. speed is clamped to 0.25..1.
+// Plays a clip slower without lowering its voice (libsonic, pitch-synchronous and made for speech):
+// the result lasts 1/speed as long, at the same pitch. speed is clamped to 0.5..1.
 AudioClip TimeStretch(const AudioClip& clip, double speed);
 
 } // namespace practice

@@ -1,10 +1,10 @@
 #include "WaveFileStream.h"
 
 #include "core/UserError.h"
+#include "core/audio/RiffWave.h"
 #include "core/text/SaveFile.h"
 
 #include <QSaveFile>
-#include <QtEndian>
 
 #include <soxr.h>
 
@@ -14,28 +14,7 @@
 
 namespace {
 
-constexpr int kHeaderSize = 44;
-
-QByteArray header(std::uint32_t dataBytes) {
-    const std::uint32_t padded = dataBytes + (dataBytes & 1u);
-    QByteArray bytes(kHeaderSize, '\0');
-    char* p = bytes.data();
-    const auto u32 = [&](int at, std::uint32_t v) { qToLittleEndian(v, p + at); };
-    const auto u16 = [&](int at, std::uint16_t v) { qToLittleEndian(v, p + at); };
-    memcpy(p, "RIFF", 4);
-    u32(4, 36 + padded);
-    memcpy(p + 8, "WAVEfmt ", 8);
-    u32(16, 16);
-    u16(20, 1); // PCM
-    u16(22, 1); // mono
-    u32(24, WaveFileStream::kSampleRate);
-    u32(28, WaveFileStream::kSampleRate); // one byte a sample
-    u16(32, 1);
-    u16(34, 8);
-    memcpy(p + 36, "data", 4);
-    u32(40, dataBytes);
-    return bytes;
-}
+constexpr int kHeaderSize = 44; // RIFF, fmt and data headers of a PCM file
 
 } // namespace
 
@@ -57,10 +36,11 @@ void WaveFileStream::open(const QString& fileName) {
     if (!file->open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("无法创建文件 %1：%2").arg(fileName, file->errorString()));
     file_ = std::move(file);
+    writer_ = std::make_unique<audio::RiffWaveWriter>(*file_);
+    writer_->setFormat(audio::WaveFormat::pcm(kSampleRate, 8, 1));
+    writer_->writeHeader(); // an empty text still makes a wave file
     dataBytes_ = 0;
     error_.clear();
-    const QByteArray head = header(0);
-    writeBytes(head.constData(), head.size());
     closing_ = false;
     converter_ = std::thread([this] { convertLoop(); });
 }
@@ -135,18 +115,19 @@ void WaveFileStream::convert(const Chunk& chunk) {
 }
 
 void WaveFileStream::convertAndWrite(const float* samples, std::size_t count) {
-    std::vector<char> bytes(count);
+    QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
     for (std::size_t i = 0; i < count; ++i) {
         // Rounded to nearest: the value is made non-negative before the truncating conversion.
         const float v = std::clamp(samples[i] * 128.0f + 128.5f, 0.0f, 255.0f);
-        bytes[i] = static_cast<char>(static_cast<unsigned char>(v));
+        bytes[static_cast<qsizetype>(i)] = static_cast<char>(static_cast<unsigned char>(v));
     }
-    writeBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    writeBytes(bytes);
     dataBytes_ += static_cast<std::int64_t>(count);
 }
 
-void WaveFileStream::writeBytes(const char* data, std::int64_t size) {
-    if (size > 0 && file_->write(data, size) != size && error_.isEmpty())
+void WaveFileStream::writeBytes(const QByteArray& bytes) {
+    writer_->append(bytes);
+    if (file_->error() != QFileDevice::NoError && error_.isEmpty())
         error_ = file_->errorString();
 }
 
@@ -169,18 +150,17 @@ void WaveFileStream::close() {
     // One more silent sample instead of a pad byte: GStreamer's wave reader, and so the reader's
     // own player, refuses a file whose data chunk has an odd length.
     if (error_.isEmpty() && (dataBytes_ & 1)) {
-        writeBytes("\x80", 1);
+        writeBytes(QByteArray(1, '\x80'));
         ++dataBytes_;
     }
     if (error_.isEmpty() && dataBytes_ > 0xFFFFFFFFLL - kHeaderSize)
         error_ = QStringLiteral("音频文件过大。");
     if (error_.isEmpty()) {
-        const QByteArray head = header(static_cast<std::uint32_t>(dataBytes_));
-        if (!file_->seek(0))
+        writer_->finish();
+        if (file_->error() != QFileDevice::NoError)
             error_ = file_->errorString();
-        else
-            writeBytes(head.constData(), head.size());
     }
+    writer_.reset();
     const QString name = file_->fileName();
     if (error_.isEmpty() && !CommitWhole(*file_))
         error_ = file_->errorString();
@@ -193,6 +173,7 @@ void WaveFileStream::close() {
 void WaveFileStream::cancel() {
     stopConverter(false);
     resetResampler();
+    writer_.reset();
     if (file_)
         file_->cancelWriting();
     file_.reset();

@@ -12,6 +12,9 @@
 
 class QSaveFile;
 struct soxr;
+namespace audio {
+class RiffWaveWriter;
+}
 
 // A wave file that speech is written into: RIFF, PCM, 32 000 samples per second, 8 bits, mono.
 // The file appears under its name only when close() succeeds; a cancelled or failed stream
@@ -56,11 +59,12 @@ private:
     // Ends the conversion thread, after the queued samples or dropping them.
     void stopConverter(bool drain);
     void resetResampler();
-    void writeBytes(const char* data, std::int64_t size);
+    void writeBytes(const QByteArray& bytes);
     void convertAndWrite(const float* samples, std::size_t count);
 
     int formatType_ = k32kHz8BitMono;
     std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<audio::RiffWaveWriter> writer_; // writes into file_
     soxr* resampler_ = nullptr;
     int sourceRate_ = 0;
     std::int64_t dataBytes_ = 0;

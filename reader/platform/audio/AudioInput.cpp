@@ -36,6 +36,17 @@ void AudioInput::open() {
     poll_.start();
 }
 
+void AudioInput::drain() {
+    if (!device_)
+        return;
+    readAvailable();
+    const qsizetype whole = pending_.size() - pending_.size() % std::max<int>(1, format_.blockAlign);
+    const QByteArray rest = pending_.left(whole);
+    pending_.clear();
+    if (!rest.isEmpty())
+        emit audioData(rest, format_);
+}
+
 void AudioInput::close() {
     poll_.stop();
     if (source_) {

@@ -26,6 +26,8 @@ public:
 
     // Throws "Error opening audio device for input." when capturing cannot start.
     void open();
+    // Hands on what was captured but does not fill a buffer, so the end of a recording is kept.
+    void drain();
     void close();
     bool isOpen() const { return source_ != nullptr; }
 

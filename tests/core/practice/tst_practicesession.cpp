@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
+#include "core/audio/AudioFileReader.h"
 #include "core/practice/PracticeSession.h"
 #include "core/practice/TakeStore.h"
 #include "core/practice/TimeStretch.h"
@@ -139,7 +140,7 @@ void TestPracticeSession::takesAreKeptPerSentenceAndExported() {
     QCOMPARE(two.size(), 2);
     QCOMPARE(two[0].fileName, second.fileName); // newest first
     QCOMPARE(two[1].recorded, t0);
-    QCOMPARE(ReadWaveFile(first.fileName).samples.size(), size_t(4800));
+    QCOMPARE(audio::ReadAudioFile(first.fileName).samples.size(), size_t(4800));
     QVERIFY(store.remove(first));
     QCOMPARE(store.of(2).size(), 1);
     // No temporary files are left beside the takes.
@@ -149,7 +150,7 @@ void TestPracticeSession::takesAreKeptPerSentenceAndExported() {
     ExportAlternating({{testsignal::Tone(200, 500), testsignal::Tone(300, 250)},
                        {testsignal::Tone(200, 500), testsignal::Silence(100)}},
                       exported);
-    const AudioClip all = ReadWaveFile(exported);
+    const AudioClip all = audio::ReadAudioFile(exported);
     // model 0.5 s, gap, take 0.25 s, gap, model, gap, take, gap; each gap 0.6 s.
     QVERIFY(std::abs(all.durationMs() - (500 + 250 + 500 + 100 + 4 * 600)) < 5);
     const std::vector<float> pitch = YinPitch(Resampled(all, kAnalysisRate).samples);
@@ -184,7 +185,7 @@ void TestPracticeSession::badTakesCostOnlyThemselves() {
     QCOMPARE(skipped.size(), 1);
     QCOMPARE(skipped[0].take.fileName, damaged.fileName());
     QVERIFY(!skipped[0].reason.isEmpty());
-    QVERIFY(std::abs(ReadWaveFile(exported).durationMs() - (2 * (500 + 300) + 4 * 600)) < 5);
+    QVERIFY(std::abs(audio::ReadAudioFile(exported).durationMs() - (2 * (500 + 300) + 4 * 600)) < 5);
     // Nothing at all to export says so and writes nothing.
     QFile::remove(exported);
     QVERIFY(!messageOf([&] { ExportTakes({takes[1]}, model, exported); }).isEmpty());
@@ -204,7 +205,7 @@ void TestPracticeSession::slowerModelKeepsItsPitch() {
     QFETCH(double, hz);
     const AudioClip tone = testsignal::Buzz(hz, 1000);
     const AudioClip slow = TimeStretch(tone, speed);
-    QVERIFY(std::abs(slow.durationMs() - 1000 / speed) < 2);
+    QVERIFY2(std::abs(slow.durationMs() - 1000 / speed) < 2, qPrintable(QString::number(slow.durationMs())));
     const std::vector<float> pitch = YinPitch(slow.samples);
     std::vector<float> inner(pitch.begin() + 5, pitch.end() - 8);
     std::sort(inner.begin(), inner.end());
@@ -215,6 +216,7 @@ void TestPracticeSession::slowerModelKeepsItsPitch() {
         std::count_if(inner.begin(), inner.end(), [hz](float f) { return std::abs(f - hz) > hz * 0.03; });
     QVERIFY2(off <= qsizetype(inner.size() / 20), qPrintable(QString::number(off)));
     QCOMPARE(TimeStretch(tone, 1.0).samples.size(), tone.samples.size());
+    QCOMPARE(TimeStretch(tone, 0.2).samples.size(), 2 * tone.samples.size()); // never below half speed
 }
 
 QTEST_GUILESS_MAIN(TestPracticeSession)

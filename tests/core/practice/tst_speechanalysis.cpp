@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include "core/UserError.h"
+#include "core/audio/AudioFileReader.h"
 #include "core/audio/WaveFormat.h"
 #include "core/practice/Dtw.h"
 #include "core/practice/Frames.h"
@@ -137,7 +138,7 @@ void TestSpeechAnalysis::mfccMatchesIndependentReference() {
     testsignal::AddNoise(clip, 0.05);
     const QString file = env_.path(QStringLiteral("reference.wav"));
     WriteWaveFile(clip, file);
-    const AudioClip read = ReadWaveFile(file); // quantised as the reference reads it
+    const AudioClip read = audio::ReadAudioFile(file); // quantised as the reference reads it
     const FeatureMatrix ours = Mfcc(read.samples);
 
     QProcess python;
@@ -231,7 +232,7 @@ void TestSpeechAnalysis::waveFilesRoundTripAndMixDown() {
     const AudioClip tone = testsignal::Tone(300, 100, 0.5);
     const QString file = env_.path(QStringLiteral("tone.wav"));
     WriteWaveFile(tone, file);
-    const AudioClip back = ReadWaveFile(file);
+    const AudioClip back = audio::ReadAudioFile(file);
     QCOMPARE(back.sampleRate, kAnalysisRate);
     QCOMPARE(back.samples.size(), tone.samples.size());
     for (size_t i = 0; i < tone.samples.size(); ++i)
@@ -249,15 +250,15 @@ void TestSpeechAnalysis::waveFilesRoundTripAndMixDown() {
     const auto put32 = [&stereo](int at, quint32 v) { qToLittleEndian(v, stereo.data() + at); };
     put32(4, quint32(stereo.size() - 8));
     put32(40, quint32(frames.size()));
-    const AudioClip mixed = ReadWaveBytes(stereo);
+    const AudioClip mixed = audio::ReadAudioBytes(stereo);
     QCOMPARE(mixed.sampleRate, 8000);
     QCOMPARE(mixed.samples.size(), size_t(100));
     QVERIFY(std::all_of(mixed.samples.begin(), mixed.samples.end(), [](float s) { return s == 0; }));
 
-    QVERIFY_THROWS_EXCEPTION(UserError, ReadWaveFile(env_.path(QStringLiteral("missing.wav"))));
+    QVERIFY_THROWS_EXCEPTION(UserError, audio::ReadAudioFile(env_.path(QStringLiteral("missing.wav"))));
     // A damaged header with no sample rate is refused, not divided by.
     stereo.replace(20, 16, audio::WaveFormat::pcm(0, 8, 2).toBytes());
-    QVERIFY_THROWS_EXCEPTION(UserError, ReadWaveBytes(stereo));
+    QVERIFY_THROWS_EXCEPTION(UserError, audio::ReadAudioBytes(stereo));
     QVERIFY_THROWS_EXCEPTION(UserError, Resampled(AudioClip{{0.0f}, 0}, kAnalysisRate));
 }
 
