@@ -1,5 +1,6 @@
 #include "WebViewLoader.h"
 
+#include "VerbaloomBuild.h"
 #include "platform/ErrorGuard.h"
 
 #include <QCoreApplication>
@@ -32,9 +33,11 @@ CreateFunction createFunction() {
             return nullptr;
         if (geteuid() == 0 && !sandboxSwitchedOff())
             return nullptr;
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/lectern_webview.so");
+        const QString name = QStringLiteral("/lectern_webview.so");
+        const QString beside = QCoreApplication::applicationDirPath() + name;
+        const QString packaged = QString::fromUtf8(build::kPrivateDir) + name;
         QLibrary library;
-        for (const QString& path : {beside, QStringLiteral(VERBALOOM_WEBVIEW_MODULE)}) {
+        for (const QString& path : {beside, packaged, QStringLiteral(VERBALOOM_WEBVIEW_MODULE)}) {
             library.setFileName(path);
             if (library.load())
                 break;
