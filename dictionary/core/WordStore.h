@@ -29,8 +29,7 @@ public:
     // Gives the file a change is written to, given the open one (see EditableDictionary).
     using EditableCopy = std::function<QString(const QString& path)>;
 
-    // locate gives the database file for each (re)connection; by default the dictionary file is
-    // looked for in the current folder and then beside the program.
+    // locate gives the database file for each (re)connection; by default LocateDictionary().
     explicit WordStore(Locator locate = {}, QObject* parent = nullptr);
     ~WordStore() override;
 
@@ -52,7 +51,8 @@ public:
     // Reads the remaining ids of the last look-up at once.
     void fetchAll();
     QString databasePath() const { return m_path; }
-    // By default a word list that cannot be written is copied to the user's folder on its first change.
+    // By default the installed word list, or one that cannot be written, is copied to the user's folder
+    // on its first change.
     void setEditableCopy(EditableCopy editable) { m_editable = std::move(editable); }
 
     int currentRow() const { return m_current; }
