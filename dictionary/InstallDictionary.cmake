@@ -1,7 +1,8 @@
 # Installs the built dict.mdb (GLOSSA_DICT) into GLOSSA_DEST without losing words a user added to an
 # installed copy: an existing copy that is newer than the build is kept; an older, different one is
 # kept as dict.mdb.bak before the new one replaces it.
-set(_target "${GLOSSA_DEST}/dict.mdb")
+# file(INSTALL) puts DESTDIR in front of GLOSSA_DEST itself; the checks look where it will write.
+set(_target "$ENV{DESTDIR}${GLOSSA_DEST}/dict.mdb")
 if(EXISTS "${_target}")
   file(SHA256 "${_target}" _installed)
   file(SHA256 "${GLOSSA_DICT}" _built)

@@ -1,28 +1,96 @@
 #include "DictionaryFile.h"
 
 #include "DatabaseError.h"
+#include "VerbaloomBuild.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 
 namespace glossa {
 
-QString LocateDictionary(const QString& currentFolder, const QString& programFolder) {
-    const QString here = QDir(currentFolder).filePath(QString::fromUtf16(kDictionaryFileName));
-    if (QFileInfo::exists(here) || programFolder.isEmpty())
+namespace {
+
+QString fileIn(const QString& folder) {
+    return QDir(folder).filePath(QString::fromUtf16(kDictionaryFileName));
+}
+
+bool runsFromPackage() {
+    return build::kPackaged && QCoreApplication::instance() &&
+           QDir::cleanPath(QCoreApplication::applicationDirPath()) == QLatin1String(build::kBinDir);
+}
+
+QString programFolder() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+// SQLite writes its journal beside the file, so the folder must be writable as well.
+bool canWrite(const QString& path) {
+    const QFileInfo info(path);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+} // namespace
+
+QString LocateDictionary(const QString& currentFolder, const QString& userFolder,
+                         const QString& installedFolder) {
+    const QString here = fileIn(currentFolder);
+    if (QFileInfo::exists(here))
         return here;
-    const QString beside = QDir(programFolder).filePath(QString::fromUtf16(kDictionaryFileName));
-    return QFileInfo::exists(beside) ? beside : here;
+    for (const QString& folder : {userFolder, installedFolder}) {
+        if (!folder.isEmpty() && QFileInfo::exists(fileIn(folder)))
+            return fileIn(folder);
+    }
+    return here;
+}
+
+QString LocateDictionary(const QString& currentFolder, const QString& programFolder) {
+    return LocateDictionary(currentFolder, QString(), programFolder);
 }
 
 QString LocateDictionary() {
-    const QString programFolder =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return LocateDictionary(QDir::currentPath(), programFolder);
+    return LocateDictionary(QDir::currentPath(), UserDictionaryFolder(), InstalledDictionaryFolder());
+}
+
+QString InstalledDictionaryFolder() {
+    return runsFromPackage() ? QString::fromUtf8(build::kDataDir) : programFolder();
+}
+
+QString UserDictionaryFolder() {
+    const QString folder = programFolder();
+    if (!runsFromPackage() && !folder.isEmpty() && QFileInfo(folder).isWritable())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1String("/verbaloom");
+}
+
+QString EditableDictionary(const QString& path, const QString& userFolder, const QString& installedFolder) {
+    const QString copy = fileIn(userFolder);
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (file == QFileInfo(copy).absoluteFilePath())
+        return path;
+    const bool installed = QDir(userFolder) != QDir(installedFolder) &&
+                           file == QFileInfo(fileIn(installedFolder)).absoluteFilePath();
+    if (!installed && canWrite(path))
+        return path;
+    if (QFileInfo::exists(copy))
+        throw DatabaseError(QStringLiteral("词典文件不能修改：%1\n另一份可以修改的词典已在 %2")
+                                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy)));
+    const QString partial = copy + QLatin1String(".part");
+    QDir().mkpath(userFolder);
+    QFile::remove(partial);
+    if (!QFile::copy(path, partial) || !QFile::rename(partial, copy)) {
+        QFile::remove(partial);
+        throw DatabaseError(QStringLiteral("无法把词典复制到 %1").arg(QDir::toNativeSeparators(copy)));
+    }
+    // The installed copy is read-only; the user's copy is theirs to change.
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
 }
 
 QSqlDatabase ConnectDictionary(const QString& path, const QString& connectionName) {

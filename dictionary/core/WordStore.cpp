@@ -32,6 +32,9 @@ WordStore::WordStore(Locator locate, QObject* parent)
       m_connectionName(QStringLiteral("glossa-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     if (!m_locate)
         m_locate = [] { return LocateDictionary(); };
+    m_editable = [](const QString& path) {
+        return EditableDictionary(path, UserDictionaryFolder(), InstalledDictionaryFolder());
+    };
     m_fetchTimer.setSingleShot(true);
     m_fetchTimer.setInterval(0);
     QObject::connect(&m_fetchTimer, &QTimer::timeout, this, [this] { fetchSlice(kSliceMs); });
@@ -46,6 +49,17 @@ void WordStore::connectDatabase() {
     if (m_db.isOpen())
         return;
     m_path = m_locate();
+    m_db = ConnectDictionary(m_path, m_connectionName);
+}
+
+// Moves the open connection to the file changes go to; rows keep their ids, as that file is a copy.
+void WordStore::prepareChange() {
+    finishFetch();
+    const QString target = m_editable ? m_editable(m_path) : m_path;
+    if (target == m_path)
+        return;
+    disconnectDatabase();
+    m_path = target;
     m_db = ConnectDictionary(m_path, m_connectionName);
 }
 
@@ -210,7 +224,7 @@ bool WordStore::addWord(const QString& word, const QString& phonetic, const QStr
     try {
         if (m_state == State::Editing)
             postPending();
-        finishFetch();
+        prepareChange();
         QSqlQuery& insert =
             prepare(QStringLiteral("INSERT INTO 英语单词 (单词, 音标, 解释) VALUES (?, ?, ?)"),
                     {text(word), text(phonetic), text(explanation)});
@@ -230,7 +244,7 @@ bool WordStore::addWord(const QString& word, const QString& phonetic, const QStr
 
 void WordStore::updateCurrentWord(const QString& word, const QString& phonetic, const QString& explanation) {
     requireCurrent();
-    finishFetch();
+    prepareChange();
     const qint64 id = m_ids.at(m_current);
     QSqlQuery& update =
         prepare(QStringLiteral("UPDATE 英语单词 SET 单词 = ?, 音标 = ?, 解释 = ? WHERE rowid = ?"),
@@ -247,7 +261,7 @@ void WordStore::updateCurrentWord(const QString& word, const QString& phonetic, 
 
 void WordStore::deleteCurrentWord() {
     requireCurrent();
-    finishFetch();
+    prepareChange();
     const int row = m_current;
     const qint64 id = m_ids.at(row);
     QSqlQuery& remove = prepare(QStringLiteral("DELETE FROM 英语单词 WHERE rowid = ?"), {id});
@@ -336,7 +350,7 @@ void WordStore::postPending() {
     }
     const qint64 id = m_ids.at(m_current);
     values.append(id);
-    finishFetch();
+    prepareChange();
     QSqlQuery& update = prepare(
         QStringLiteral("UPDATE 英语单词 SET ") + assignments + QStringLiteral(" WHERE rowid = ?"), values);
     if (!update.exec())

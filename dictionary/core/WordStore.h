@@ -26,9 +26,10 @@ class WordStore : public QAbstractTableModel {
 public:
     enum class State { Closed, Browsing, Editing };
     using Locator = std::function<QString()>;
+    // Gives the file a change is written to, given the open one (see EditableDictionary).
+    using EditableCopy = std::function<QString(const QString& path)>;
 
-    // locate gives the database file for each (re)connection; by default the dictionary file is
-    // looked for in the current folder and then beside the program.
+    // locate gives the database file for each (re)connection; by default LocateDictionary().
     explicit WordStore(Locator locate = {}, QObject* parent = nullptr);
     ~WordStore() override;
 
@@ -50,6 +51,9 @@ public:
     // Reads the remaining ids of the last look-up at once.
     void fetchAll();
     QString databasePath() const { return m_path; }
+    // By default the installed word list, or one that cannot be written, is copied to the user's folder
+    // on its first change.
+    void setEditableCopy(EditableCopy editable) { m_editable = std::move(editable); }
 
     int currentRow() const { return m_current; }
     // Writes pending values first; throws DatabaseError (and stays) when that fails.
@@ -87,6 +91,7 @@ private:
     void stopFetch();
     void requireCurrent() const;
     void postPending();
+    void prepareChange();
     void dropPending();
     void moveTo(int row);
     void setState(State state);
@@ -94,6 +99,7 @@ private:
     QSqlQuery& prepare(const QString& statement, const QVariantList& values) const;
 
     Locator m_locate;
+    EditableCopy m_editable;
     QString m_connectionName;
     QString m_path;
     QSqlDatabase m_db;

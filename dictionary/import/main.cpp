@@ -5,6 +5,8 @@
 #include "core/WordImport.h"
 #include "core/WordList.h"
 
+#include "VerbaloomBuild.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,15 +34,18 @@ QString delimiterName(QChar delimiter) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(build::kVersion));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("把词表（制表符分隔或 CSV，首行为列名：单词/word、音标/phonetic、解释/explanation；"
                        "UTF-8 或 GB18030）加入词典数据库。"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("词表文件"));
-    const QCommandLineOption database(QStringList{QStringLiteral("d"), QStringLiteral("db")},
-                                      QStringLiteral("词典数据库（默认：当前文件夹或本程序旁的 dict.mdb）"),
-                                      QStringLiteral("dict.mdb"));
+    const QCommandLineOption database(
+        QStringList{QStringLiteral("d"), QStringLiteral("db")},
+        QStringLiteral("词典数据库（默认：当前文件夹的 dict.mdb，否则用户的词典副本，否则安装的词典）"),
+        QStringLiteral("dict.mdb"));
     const QCommandLineOption create(QStringLiteral("new"), QStringLiteral("新建数据库（文件不得已存在）"));
     const QCommandLineOption duplicates(QStringLiteral("duplicates"),
                                         QStringLiteral("已有完全相同的词条时仍然再添加一次"));
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
         print(stderr, parser.helpText());
         return 2;
     }
-    const QString path = parser.isSet(database) ? parser.value(database) : glossa::LocateDictionary();
+    QString path = parser.isSet(database) ? parser.value(database) : glossa::LocateDictionary();
 
     QFile file(files.first());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -74,6 +79,10 @@ int main(int argc, char** argv) {
         }
         if (parser.isSet(create))
             glossa::CreateDictionary(path);
+        else if (!parser.isSet(database) && QFileInfo::exists(path))
+            path =
+                glossa::EditableDictionary(path, glossa::UserDictionaryFolder(),
+                                           glossa::InstalledDictionaryFolder()); // never the installed copy
         const glossa::ImportResult result = glossa::ImportWords(path, list.entries, parser.isSet(duplicates));
 
         QVector<glossa::RefusedLine> refused = list.refused + result.refused;

@@ -10,6 +10,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
+#include "platform/QtTranslations.h"
 #include "platform/Shell.h"
 #include "platform/audio/MediaDecoder.h"
 #include "platform/speech/EspeakVoice.h"
@@ -57,9 +58,11 @@ int RunProgramBlock(int argc, char** argv) {
     audio::InstallMediaDecoder();
     app.setApplicationName(QStringLiteral("Lectern"));
     app.setOrganizationName(QStringLiteral("Verbaloom"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.verbaloom.Lectern"));
+    InstallQtTranslations(app);
     // No display name: Qt would append it to every window title the reader sets.
 
-    if (RunPendingUpdate(PrepareStagedInstallerPath()))
+    if (SelfUpdateEnabled() && RunPendingUpdate(PrepareStagedInstallerPath()))
         return 0;
 
     fonts::applyReaderFonts();

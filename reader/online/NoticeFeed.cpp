@@ -50,7 +50,7 @@ void NoticeFeed::Timer1Timer() {
 
     const UpdateOffer offer =
         ReadUpdateOffer(feed, config::makerServer() + QStringLiteral("/softinfo/") + kInstallerName);
-    if (VersionNumber(offer.version) > kOwnVersion) {
+    if (SelfUpdateEnabled() && VersionNumber(offer.version) > kOwnVersion) {
         const QString staged = StagedInstallerPath();
         if (QFile::exists(staged))
             QFile::remove(staged);

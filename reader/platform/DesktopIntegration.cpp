@@ -15,6 +15,8 @@
 namespace {
 
 const QString kDesktopName = QStringLiteral("Lectern.desktop");
+const QString kInstalledEntry = QStringLiteral("com.verbaloom.Lectern.desktop");
+const QString kInstalledIcon = QStringLiteral("com.verbaloom.Lectern");
 
 QString configHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -95,6 +97,31 @@ QByteArray withDefaultApplication(const QByteArray& old, const QString& mimeType
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
+// The Exec value of a desktop entry file's [Desktop Entry] group; empty when there is none.
+QString entryExec(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inEntry = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.startsWith(QLatin1String("Exec=")))
+            return line.mid(5);
+    }
+    return {};
+}
+
+// Whether exec's program, looked up in PATH when it has no folder, is the file exePath.
+bool startsProgram(const QString& exec, const QString& exePath) {
+    QString program = execProgram(exec);
+    if (!program.contains(QLatin1Char('/')))
+        program = QStandardPaths::findExecutable(program);
+    const QString target = QFileInfo(exePath).canonicalFilePath();
+    return !program.isEmpty() && !target.isEmpty() && QFileInfo(program).canonicalFilePath() == target;
+}
+
 void runIfInstalled(const QString& tool, const QString& folder) {
     const QString path = QStandardPaths::findExecutable(tool);
     if (!path.isEmpty())
@@ -110,17 +137,18 @@ QString autostartFile() {
 }
 
 bool IsAutoRunEnabled() {
-    QFile file(autostartFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bool inEntry = false;
-    const QString exe = QCoreApplication::applicationFilePath();
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inEntry = line == QLatin1String("[Desktop Entry]");
-        else if (inEntry && line.startsWith(QLatin1String("Exec=")))
-            return execProgram(line.mid(5)) == exe;
+    const QString exec = entryExec(autostartFile());
+    return !exec.isEmpty() && execProgram(exec) == QCoreApplication::applicationFilePath();
+}
+
+bool HasInstalledEntry(const QString& exePath) {
+    const QString home = dataHome();
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (folder == home)
+            continue;
+        const QString exec = entryExec(folder + QStringLiteral("/applications/") + kInstalledEntry);
+        if (!exec.isEmpty() && startsProgram(exec, exePath))
+            return true;
     }
     return false;
 }
@@ -131,15 +159,17 @@ void SetAutoRun(bool enable) {
         return;
     }
     const QString exe = QCoreApplication::applicationFilePath();
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=%1\n"
-                                         "Comment=%2\n"
-                                         "Exec=%3\n"
-                                         "Icon=lectern\n"
-                                         "Terminal=false\n"
-                                         "X-GNOME-Autostart-enabled=true\n")
-                              .arg(kApplicationTitle, QStringLiteral("英语阅读、朗读与查词"), quoteExec(exe));
+    const QString icon = HasInstalledEntry(exe) ? kInstalledIcon : QStringLiteral("lectern");
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=%1\n"
+                       "Comment=%2\n"
+                       "Exec=%3\n"
+                       "Icon=%4\n"
+                       "Terminal=false\n"
+                       "X-GNOME-Autostart-enabled=true\n")
+            .arg(kApplicationTitle, QStringLiteral("英语阅读、朗读与查词"), quoteExec(exe), icon);
     try {
         writeFile(autostartFile(), entry.toUtf8());
     } catch (const UserError&) {
@@ -156,6 +186,18 @@ QString mimeTypeFor(const QString& className) {
 void RegisterFileAssociation(const QString& extension, const QString& className, const QString& description,
                              const QString& exePath, int iconIndex, bool notifyShell) {
     const QString mimeType = mimeTypeFor(className);
+    const QString mimeApps = configHome() + QStringLiteral("/mimeapps.list");
+    QFile old(mimeApps);
+    QByteArray content;
+    if (old.open(QIODevice::ReadOnly))
+        content = old.readAll();
+    old.close();
+    // The package installed the type, the icon and the entry system-wide: a second, per-user entry
+    // would show the reader twice in the menu.
+    if (HasInstalledEntry(exePath)) {
+        writeFile(mimeApps, withDefaultApplication(content, mimeType, kInstalledEntry));
+        return;
+    }
     const QString icon =
         iconIndex == 0 ? QStringLiteral("lectern") : QStringLiteral("lectern-%1").arg(iconIndex);
     const QString package =
@@ -193,12 +235,6 @@ void RegisterFileAssociation(const QString& extension, const QString& className,
             .arg(kApplicationTitle, entryValue(description), quoteExec(exePath), icon, mimeType);
     changed |= writeFile(applications + QLatin1Char('/') + kDesktopName, entry.toUtf8());
 
-    const QString mimeApps = configHome() + QStringLiteral("/mimeapps.list");
-    QFile old(mimeApps);
-    QByteArray content;
-    if (old.open(QIODevice::ReadOnly))
-        content = old.readAll();
-    old.close();
     changed |= writeFile(mimeApps, withDefaultApplication(content, mimeType, kDesktopName));
 
     // Every start registers again; the databases are rebuilt only when that changed something

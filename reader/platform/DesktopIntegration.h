@@ -11,6 +11,10 @@ QString autostartFile();
 bool IsAutoRunEnabled();
 void SetAutoRun(bool enable);
 
+// Whether a system data folder holds the packaged desktop entry, com.verbaloom.Lectern.desktop, and
+// it starts exePath. The association then names that entry and writes no per-user entry of its own.
+bool HasInstalledEntry(const QString& exePath);
+
 // The document type's MIME name for a class name: "verbaloom.vbd" -> "application/x-verbaloom-vbd".
 QString mimeTypeFor(const QString& className);
 

@@ -1,13 +1,27 @@
 #include "core/config/Configuration.h"
+#include "core/config/InstallLayout.h"
 #include "core/config/LibraryAddress.h"
 #include "core/config/ProgramFolder.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
 
 class ConfigurationTest : public QObject {
     Q_OBJECT
@@ -65,6 +79,62 @@ private slots:
         QFETCH(QString, server);
         configureMakerServer(configured);
         QCOMPARE(config::makerServer(), server);
+    }
+
+    // The installation's file, then the user's key by key; VERBALOOM_CONFIG alone when it is set.
+    void userValuesOverrideTheInstallationsKeyByKey() {
+        qunsetenv("VERBALOOM_CONFIG");
+        writeFile(env.path(QStringLiteral("verbaloom.ini")),
+                  "[hosts]\nmaker_web_site=http://system.test/\ndownload_site=http://system.test/down\n"
+                  "download_page=http://system.test/page\n");
+        writeFile(config::userFile(), "[hosts]\ndownload_site=http://user.test/down\ndownload_page=\n");
+        QCOMPARE(config::makerWebSite(), QStringLiteral("http://system.test/"));
+        QCOMPARE(config::downloadSite(), QStringLiteral("http://user.test/down"));
+        QCOMPARE(config::downloadPage(), QStringLiteral("http://system.test/page")); // empty: not set
+        QCOMPARE(config::value(QStringLiteral("hosts/dict_bing"), QStringLiteral("fallback")),
+                 QStringLiteral("fallback"));
+
+        const QString chosen = env.path(QStringLiteral("chosen.ini"));
+        writeFile(chosen, "[hosts]\ndownload_site=http://chosen.test\n");
+        qputenv("VERBALOOM_CONFIG", chosen.toUtf8());
+        QCOMPARE(config::downloadSite(), QStringLiteral("http://chosen.test"));
+        QCOMPARE(config::makerWebSite(), QStringLiteral("http://www.verbaloom.com/"));
+        QFile::remove(config::userFile());
+        QFile::remove(env.path(QStringLiteral("verbaloom.ini")));
+    }
+
+    // Run from the packaged programs folder, nothing is written beside the programs.
+    void layoutFollowsWhereTheProgramRuns() {
+        const PackageFolders package{QStringLiteral("/usr/bin"), QStringLiteral("/usr/share/verbaloom"),
+                                     QStringLiteral("/etc/verbaloom"), QStringLiteral("/usr/lib/verbaloom")};
+        const QString data =
+            QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")) + QStringLiteral("/verbaloom/");
+        const QString cache =
+            QDir::cleanPath(qEnvironmentVariable("XDG_CACHE_HOME")) + QStringLiteral("/verbaloom/");
+
+        const InstallLayout packaged = ResolveLayout(QStringLiteral("/usr/bin/"), QString(), package);
+        QVERIFY(packaged.packaged);
+        QCOMPARE(packaged.installed, QStringLiteral("/usr/share/verbaloom/"));
+        QCOMPARE(packaged.systemConfig, QStringLiteral("/etc/verbaloom/"));
+        QCOMPARE(packaged.userData, data);
+        QCOMPARE(packaged.userCache, cache);
+        // The web view helper in the private folder reads and writes what the reader does.
+        const InstallLayout helper = ResolveLayout(QStringLiteral("/usr/lib/verbaloom"), QString(), package);
+        QVERIFY(helper.packaged);
+        QCOMPARE(helper.systemConfig, packaged.systemConfig);
+        QCOMPARE(helper.userData, data);
+
+        // A moved program folder or a copy elsewhere is a one-folder install.
+        const QString folder = env.programFolder();
+        for (const InstallLayout& layout : {ResolveLayout(QStringLiteral("/usr/bin"), folder, package),
+                                            ResolveLayout(folder, QString(), package),
+                                            ResolveLayout(folder, QString(), PackageFolders{})}) {
+            QVERIFY(!layout.packaged);
+            QCOMPARE(layout.installed, folder);
+            QCOMPARE(layout.systemConfig, folder);
+            QCOMPARE(layout.userData, folder);
+            QCOMPARE(layout.userCache, folder);
+        }
     }
 
     void relativeAddressesBelongToTheLibrary_data() {

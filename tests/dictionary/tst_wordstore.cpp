@@ -292,6 +292,41 @@ private slots:
         QCOMPARE(glossa::LocateDictionary(here.path(), program.path()), inHere);
     }
 
+    // The installed list is never changed: the first change copies it to the user's folder, later
+    // look-ups read the copy, and the rows keep their places.
+    void theInstalledListIsCopiedOnTheFirstChange() {
+        DictFixture installed(sampleEntries());
+        QTemporaryDir here, user;
+        const QString copy = QDir(user.path()).filePath(u"dict.mdb"_qs);
+        const auto locate = [&] {
+            return glossa::LocateDictionary(here.path(), user.path(), installed.folder());
+        };
+        WordStore store(locate);
+        store.setEditableCopy([&](const QString& path) {
+            return glossa::EditableDictionary(path, user.path(), installed.folder());
+        });
+        store.openWordStore();
+        QCOMPARE(store.databasePath(), installed.path());
+        store.setCurrentRow(3);
+        store.deleteCurrentWord();
+        QCOMPARE(store.databasePath(), copy);
+        QVERIFY(store.addWord(u"zebra"_qs, u"/ˈziːbrə/"_qs, u"n. 斑马"_qs));
+        QCOMPARE(installed.words(), DictFixture(sampleEntries()).words());
+
+        WordStore again(locate);
+        again.lookUpWord(u"cab"_qs, false);
+        QCOMPARE(again.rowCount(), 0);
+        again.lookUpWord(u"zebra"_qs, false);
+        QCOMPARE(again.currentValue(kExplanation), u"n. 斑马"_qs);
+
+        // A second copy is never overwritten by another installed list.
+        DictFixture other;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 glossa::EditableDictionary(other.path(), user.path(), other.folder()));
+        // Where the user's folder is the program folder, the list there is changed in place.
+        QCOMPARE(glossa::EditableDictionary(other.path(), other.folder(), other.folder()), other.path());
+    }
+
     void aLargeResultArrivesWhileTheEventLoopRuns() {
         constexpr int kRows = 60000;
         QVector<Entry> entries;

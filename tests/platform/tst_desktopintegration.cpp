@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -104,6 +105,41 @@ private slots:
         writeText(doc, QStringLiteral("0ECBF5097ACD5C78\r\n"));
         // What a file manager sees: the shared MIME database of this user's data folder.
         QCOMPARE(QMimeDatabase().mimeTypeForFile(doc).name(), QStringLiteral("application/x-verbaloom-vbd"));
+    }
+
+    // Run from the package, the association names the packaged entry and writes no per-user entry.
+    void installedEntryIsTheOnlyEntry() {
+        const QString source = qEnvironmentVariable("VERBALOOM_SOURCE_DIR") + QStringLiteral("/packaging/");
+        const QString mimeType = desktop::mimeTypeFor(QStringLiteral("verbaloom.vbd"));
+        QVERIFY(readText(source + QStringLiteral("verbaloom-vbd.xml"))
+                    .contains(QStringLiteral("type=\"%1\"").arg(mimeType)));
+        QString entry = readText(source + QStringLiteral("com.verbaloom.Lectern.desktop"));
+        QVERIFY(entry.contains(QStringLiteral("MimeType=%1;").arg(mimeType)));
+        QVERIFY(entry.contains(QStringLiteral("Exec=lectern %f")));
+
+        const QString exe = QCoreApplication::applicationFilePath();
+        const QString system = env.root() + QStringLiteral("/system");
+        QDir().mkpath(system + QStringLiteral("/applications"));
+        writeText(system + QStringLiteral("/applications/com.verbaloom.Lectern.desktop"),
+                  entry.replace(QStringLiteral("Exec=lectern"), QStringLiteral("Exec=") + exe));
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", system.toUtf8());
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QFile::remove(data + QStringLiteral("/applications/Lectern.desktop"));
+
+        QVERIFY(!desktop::HasInstalledEntry(QStringLiteral("/opt/other/Lectern")));
+        QVERIFY(desktop::HasInstalledEntry(exe));
+        desktop::RegisterFileAssociation(QStringLiteral(".vbd"), QStringLiteral("verbaloom.vbd"),
+                                         QStringLiteral("蓝岸英语阅读文件"), exe, 0, true);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString mimeApps = readText(config + QStringLiteral("/mimeapps.list"));
+        QVERIFY(mimeApps.contains(mimeType + QStringLiteral("=com.verbaloom.Lectern.desktop")));
+        QCOMPARE(mimeApps.count(mimeType), 1);
+        QVERIFY(!QFile::exists(data + QStringLiteral("/applications/Lectern.desktop")));
+        desktop::SetAutoRun(true);
+        QVERIFY(readText(desktop::autostartFile()).contains(QStringLiteral("Icon=com.verbaloom.Lectern\n")));
+        desktop::SetAutoRun(false);
+        qputenv("XDG_DATA_DIRS", dataDirs);
     }
 
     void settingsSurviveDamageAndUnreadableStores() {

@@ -6,6 +6,8 @@
 #include "TimelineCommand.h"
 #include "VocabCommand.h"
 
+#include "VerbaloomBuild.h"
+
 #include <QCoreApplication>
 #ifdef VBD_MEDIA_DECODER
 #include "platform/audio/MediaDecoder.h"
@@ -31,6 +33,7 @@ Commands:
   timeline FILE.vbd --audio RECORDING [--json]
                                where each sentence sounds in a recording (vbd timeline --help)
   --help                       this text (COMMAND --help: the options of one command)
+  --version                    the version
 )";
 
 } // namespace
@@ -49,6 +52,10 @@ int main(int argc, char** argv) {
     }
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << kUsage;
+        return 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out << "vbd " << build::kVersion << "\n";
         return 0;
     }
     const QString command = args.takeFirst();

@@ -4,19 +4,30 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace config {
 
-QString filePath() {
-    const QString file = qEnvironmentVariable("VERBALOOM_CONFIG");
-    return file.isEmpty() ? InstallFolder() + QLatin1String("verbaloom.ini") : file;
+QString userFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1String("/verbaloom/verbaloom.ini");
 }
 
 QString value(const QString& key, const QString& fallback) {
-    const QSettings settings(filePath(), QSettings::IniFormat);
-    const QString v = settings.value(key).toString().trimmed();
-    return v.isEmpty() ? fallback : v;
+    QStringList files;
+    const QString chosen = qEnvironmentVariable("VERBALOOM_CONFIG");
+    if (!chosen.isEmpty())
+        files << chosen;
+    else
+        files << userFile() << SystemConfigFolder() + QLatin1String("verbaloom.ini");
+    for (const QString& file : files) {
+        const QSettings settings(file, QSettings::IniFormat);
+        const QString v = settings.value(key).toString().trimmed();
+        if (!v.isEmpty())
+            return v;
+    }
+    return fallback;
 }
 
 namespace {

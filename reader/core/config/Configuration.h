@@ -2,14 +2,13 @@
 
 #include <QString>
 
-// Host names and contact values, from "verbaloom.ini" beside the executable (INI, UTF-8).
-// VERBALOOM_CONFIG names another file (tests). A key that is absent gives the fallback.
+// Host names and contact values (INI, UTF-8): the user's $XDG_CONFIG_HOME/verbaloom/verbaloom.ini
+// overrides the installation's verbaloom.ini key by key; VERBALOOM_CONFIG names the one file to
+// read instead (tests). A key that is absent or empty everywhere gives the fallback.
 namespace config {
 
 QString value(const QString& key, const QString& fallback);
-
-// The file the values come from; a helper program started by the reader reads the same one.
-QString filePath();
+QString userFile();
 
 // The values used by more than one subsystem.
 // The maker's server as an address without a trailing slash. A configured path (absolute, or

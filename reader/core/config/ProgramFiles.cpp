@@ -1,23 +1,28 @@
 #include "ProgramFiles.h"
 
 #include "ProgramFolder.h"
+#include "VerbaloomBuild.h"
 
 QString CurrentArticlePath() {
-    return ProgramFolder() + QStringLiteral("curwz.vbd");
+    return CacheFolder() + QStringLiteral("curwz.vbd");
 }
 
 QString FeedFilePath() {
-    return ProgramFolder() + QStringLiteral("info.dat");
+    return CacheFolder() + QStringLiteral("info.dat");
 }
 
 QString ResourceListPath() {
-    return ProgramFolder() + QStringLiteral("article.dat");
+    return CacheFolder() + QStringLiteral("article.dat");
 }
 
 QString UpdateFolder() {
-    return ProgramFolder() + QStringLiteral("update/");
+    return CacheFolder() + QStringLiteral("update/");
 }
 
 QString StagedInstallerPath() {
     return UpdateFolder() + kInstallerName;
+}
+
+bool SelfUpdateEnabled() {
+    return build::kSelfUpdate;
 }

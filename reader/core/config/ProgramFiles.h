@@ -15,3 +15,5 @@ QString ResourceListPath();
 // The folder a verified installer is staged in, with a trailing separator.
 QString UpdateFolder();
 QString StagedInstallerPath();
+// False in a build whose updates come from the system's package manager: no installer is staged or run.
+bool SelfUpdateEnabled();

@@ -2,10 +2,14 @@
 
 #include <QString>
 
-// The folder of the running executable, with a trailing separator. VERBALOOM_PROGRAM_FOLDER
-// moves it (tests, portable use). When the folder cannot be written, data files go to
-// $XDG_DATA_HOME/verbaloom instead.
-QString ProgramFolder();
+// Folders of the running installation (see InstallLayout.h), each with a trailing separator.
 
-// Where the executable and the files installed beside it are, with a trailing separator.
+// Where the reader keeps its data files (history, the recording); created when missing.
+QString ProgramFolder();
+// Where downloads and the update folder go; the program folder in the one-folder install.
+QString CacheFolder();
+
+// Where the files installed with the programs are (Readme.htm, the library, dict.mdb).
 QString InstallFolder();
+// Where the installation's verbaloom.ini is.
+QString SystemConfigFolder();

@@ -33,7 +33,7 @@ QString userSettingsFile() {
 }
 
 QString machineSettingsFile() {
-    return InstallFolder() + QStringLiteral("machine.ini");
+    return SystemConfigFolder() + QStringLiteral("machine.ini");
 }
 
 bool FirstRunDone() {

@@ -7,7 +7,7 @@
 // nothing, without a message.
 //
 // Per user: $XDG_CONFIG_HOME/Verbaloom/Lectern.ini ("first", "mydict").
-// Per installation: "machine.ini" beside the executable ("update").
+// Per installation: "machine.ini" beside the installation's verbaloom.ini ("update").
 namespace settings {
 
 bool FirstRunDone();

@@ -84,8 +84,13 @@ QString WordGlossary::locate() {
     const QString here = QDir::current().filePath(kFileName);
     if (QFileInfo::exists(here))
         return here;
-    const QString beside = InstallFolder() + kFileName;
-    return QFileInfo::exists(beside) ? beside : here;
+    // The user's own copy (Glossa makes one on its first change to an installed list), then the installed
+    // one.
+    for (const QString& folder : {ProgramFolder(), InstallFolder()}) {
+        if (QFileInfo::exists(folder + kFileName))
+            return folder + kFileName;
+    }
+    return here;
 }
 
 std::optional<GlossEntry> WordGlossary::entry(const QString& headword) {

@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -22,9 +23,14 @@ std::optional<QString> ExternalLinks::chooseDictionary() {
     request.title = QStringLiteral("请选择词典路径");
     // Programs carry no extension here; the dictionary of the suite is the likely pick.
     request.filter = QStringLiteral("词典程序|*");
-    const QString glossa = InstallFolder() + QLatin1String("Glossa");
-    if (QFileInfo(glossa).isExecutable())
-        request.fileName = glossa;
+    // Beside the reader in the one folder, lower case in the packaged programs folder.
+    for (const QString& glossa : {InstallFolder() + QLatin1String("Glossa"),
+                                  QCoreApplication::applicationDirPath() + QLatin1String("/glossa")}) {
+        if (QFileInfo(glossa).isExecutable()) {
+            request.fileName = glossa;
+            break;
+        }
+    }
     const std::optional<QString> chosen = dialogs::provider().openFile(&view_.window, request);
     if (!chosen)
         return std::nullopt;

@@ -66,9 +66,6 @@ void SearchWindowProxy::startHelper() {
     const QString program = helperPath();
     if (!program.isEmpty()) {
         helper_ = new QProcess(this);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VERBALOOM_CONFIG"), config::filePath());
-        helper_->setProcessEnvironment(environment);
         helper_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         connect(helper_, &QProcess::readyReadStandardOutput, this, &SearchWindowProxy::readReports);
         connect(helper_, &QProcess::finished, this, &SearchWindowProxy::helperEnded);
