@@ -1,6 +1,7 @@
 #include "core/align/ParallelAligner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -155,15 +156,15 @@ double matchCost(double l1, double l2) {
     return tailCost(std::abs(l2 - l1) / std::sqrt(kVariance * mean));
 }
 
-// Sentences on both sides that disagree on a mark a translation keeps.
-double signCost(std::uint8_t left, std::uint8_t right) {
-    const std::uint8_t differ = left ^ right;
-    double cost = 0;
-    for (int k = 0; k < 3; ++k)
-        if (differ & (1 << k))
-            cost += kSignCost[k];
-    return cost;
-}
+// Sentences on both sides that disagree on a mark a translation keeps, by the marks they disagree on.
+constexpr std::array<double, 8> kDisagreementCost = [] {
+    std::array<double, 8> costs{};
+    for (std::size_t differ = 0; differ < costs.size(); ++differ)
+        for (std::size_t k = 0; k < std::size(kSignCost); ++k)
+            if (differ & (std::size_t(1) << k))
+                costs[differ] += kSignCost[k];
+    return costs;
+}();
 
 struct Step {
     int left;
@@ -180,7 +181,7 @@ double markCost(std::span<const Measure> a, std::span<const Measure> b, int i, i
         ls |= a[std::size_t(i - k)].signs;
     for (int k = 1; k <= right; ++k)
         rs |= b[std::size_t(j - k)].signs;
-    return signCost(ls, rs);
+    return kDisagreementCost[ls ^ rs];
 }
 
 // Gale-Church alignment of two lists of sentences within a band around the diagonal; returns the beads.
