@@ -31,5 +31,6 @@ QList<WordToken> TokenizeWords(QStringView text);
 // The word that holds position, or that ends right at it (a caret after the last letter).
 std::optional<WordToken> WordAt(QStringView text, qsizetype position);
 
-// The sentence of the text that holds position, or the one before it when position stands between two.
+// The sentence of the text (as the sentence splitter has it) that holds or ends at position, or the
+// next one when position stands between two, the last one past the end.
 QString SentenceAround(QStringView text, qsizetype position);
