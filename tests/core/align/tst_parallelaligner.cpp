@@ -154,8 +154,8 @@ private slots:
             u"我们早上去了市场。我们买了苹果。"_qs, u"1-1 2-1"_qs);
         // A quotation stays with its translation, whatever the lengths say.
         row("a quotation broken by its speaker",
-            u"\"Do not fight the water,\" our coach kept saying. \"Let it hold you.\" At first this made no sense to me."_qs,
-            u"教练总是说：“别跟水较劲，让水托着你。”一开始我完全听不懂这句话。"_qs, u"2-1 1-1"_qs);
+            u"\"We should leave now,\" my father said. \"It is getting late.\" Nobody moved."_qs,
+            u"爸爸说：“我们现在该走了，天快黑了。”可是谁也没有动一下。"_qs, u"2-1 1-1"_qs);
         row("paragraphs anchor", u"Title\n\nOne short line. Another short line here.\n\nThe end."_qs,
             u"标题\n\n短短的一行。这里是另一行短的。\n\n结束。"_qs, u"1-1 1-1 1-1 1-1"_qs);
         row("Chinese on the left", u"我有一只猫。它是黑色的。"_qs, u"I have a cat. It is black."_qs,
@@ -219,7 +219,7 @@ private slots:
     }
 
     // Texts whose translators merged and split sentences, in two halves: merges/tune was looked at
-    // while the method was worked on, merges/heldout never was. The held-out half is the figure.
+    // while the method was worked on, merges/heldout only measured. The held-out half is the figure.
     void translatorMergesAndSplits() {
         const QList<GoldText> tune = goldTextsIn(sourceDir(QStringLiteral("tests/core/align/merges/tune")));
         const QList<GoldText> heldOut =
