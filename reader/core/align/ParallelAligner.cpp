@@ -1,7 +1,9 @@
 #include "core/align/ParallelAligner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
@@ -50,28 +52,62 @@ bool isLetterOrDigit(char32_t c) {
     return QChar::isLetterOrNumber(c);
 }
 
-template <typename Visit> void forEachCodePoint(QStringView text, Visit visit) {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
-            ++i;
-        }
-        visit(c);
+// Marks a translation keeps: the cost of a bead whose two sides disagree on one of them is the log of
+// how much more often that happens between sentences that are no translation of each other. Measured on
+// the 752 gold pairs of the sample articles and of data/ (with one added to each count): quotation marks
+// disagree in 3 of 752 pairs against 40 of 751 pairs of a sentence and the translation of the next,
+// a question mark in 0 against 40, an exclamation mark in 0 against 12.
+enum Sign : std::uint8_t { kQuoted = 1, kAsks = 2, kExclaims = 4 };
+constexpr double kSignCost[] = {2.59, 3.69, 2.48};
+
+// What the cost of a bead looks at in one sentence (or paragraph).
+struct Measure {
+    double length = 0;
+    std::uint8_t signs = 0;
+};
+
+bool isQuote(QStringView text, qsizetype i) {
+    switch (text[i].unicode()) {
+    case u'"':
+    case u'\u201C':
+    case u'\u201D':
+    case u'\u300C':
+    case u'\u300D':
+    case u'\u300E':
+    case u'\u300F':
+        return true;
+    case u'\u2018':
+    case u'\u2019': // unless an apostrophe between two letters
+        return i == 0 || i + 1 >= text.size() || !text[i - 1].isLetter() || !text[i + 1].isLetter();
+    default:
+        return false;
     }
 }
 
-double lengthOf(QStringView sentence) {
+Measure measureSentence(QStringView sentence) {
+    Measure m;
     qsizetype han = 0;
     qsizetype other = 0;
-    forEachCodePoint(sentence, [&](char32_t c) {
+    const qsizetype n = sentence.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = sentence[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && sentence[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(sentence[i].unicode(), sentence[i + 1].unicode());
+            ++i;
+        }
         if (isHan(c))
             ++han;
         else if (isLetterOrDigit(c))
             ++other;
-    });
-    return double(other) + kLettersPerHan * double(han);
+        else if (c == u'?' || c == u'\uFF1F')
+            m.signs |= kAsks;
+        else if (c == u'!' || c == u'\uFF01')
+            m.signs |= kExclaims;
+        else if (isQuote(sentence, i))
+            m.signs |= kQuoted;
+    }
+    m.length = double(other) + kLettersPerHan * double(han);
+    return m;
 }
 
 // Decided on an even sample of at most 100000 characters, which is plenty and keeps long texts fast.
@@ -120,13 +156,36 @@ double matchCost(double l1, double l2) {
     return tailCost(std::abs(l2 - l1) / std::sqrt(kVariance * mean));
 }
 
+// Sentences on both sides that disagree on a mark a translation keeps, by the marks they disagree on.
+constexpr std::array<double, 8> kDisagreementCost = [] {
+    std::array<double, 8> costs{};
+    for (std::size_t differ = 0; differ < costs.size(); ++differ)
+        for (std::size_t k = 0; k < std::size(kSignCost); ++k)
+            if (differ & (std::size_t(1) << k))
+                costs[differ] += kSignCost[k];
+    return costs;
+}();
+
 struct Step {
     int left;
     int right;
 };
 
-// Gale-Church alignment of two lists of lengths within a band around the diagonal; returns the beads.
-std::vector<Step> alignLengths(std::span<const double> a, std::span<const double> b) {
+// The cost of a bead of the given shape ending after sentence i of a and j of b, beyond its length.
+double markCost(std::span<const Measure> a, std::span<const Measure> b, int i, int j, int left, int right) {
+    if (left == 0 || right == 0)
+        return 0;
+    std::uint8_t ls = 0;
+    std::uint8_t rs = 0;
+    for (int k = 1; k <= left; ++k)
+        ls |= a[std::size_t(i - k)].signs;
+    for (int k = 1; k <= right; ++k)
+        rs |= b[std::size_t(j - k)].signs;
+    return kDisagreementCost[ls ^ rs];
+}
+
+// Gale-Church alignment of two lists of sentences within a band around the diagonal; returns the beads.
+std::vector<Step> alignMeasures(std::span<const Measure> a, std::span<const Measure> b) {
     const int n = int(a.size());
     const int m = int(b.size());
     std::vector<Step> steps;
@@ -137,9 +196,9 @@ std::vector<Step> alignLengths(std::span<const double> a, std::span<const double
     std::vector<double> pa(std::size_t(n) + 1, 0.0);
     std::vector<double> pb(std::size_t(m) + 1, 0.0);
     for (int i = 0; i < n; ++i)
-        pa[std::size_t(i) + 1] = pa[std::size_t(i)] + a[std::size_t(i)];
+        pa[std::size_t(i) + 1] = pa[std::size_t(i)] + a[std::size_t(i)].length;
     for (int j = 0; j < m; ++j)
-        pb[std::size_t(j) + 1] = pb[std::size_t(j)] + b[std::size_t(j)];
+        pb[std::size_t(j) + 1] = pb[std::size_t(j)] + b[std::size_t(j)].length;
 
     // The path keeps close to where both sides have come equally far in length; row i covers the columns
     // from that point at row i - 1 to that at row i + 1, widened by the band, so consecutive rows overlap.
@@ -196,7 +255,8 @@ std::vector<Step> alignLengths(std::span<const double> a, std::span<const double
                     continue;
                 const double l1 = pa[std::size_t(i)] - pa[std::size_t(i - shape.left)];
                 const double l2 = pb[std::size_t(j)] - pb[std::size_t(j - shape.right)];
-                const double c = from + shape.cost + matchCost(l1, l2);
+                const double c =
+                    from + shape.cost + matchCost(l1, l2) + markCost(a, b, i, j, shape.left, shape.right);
                 if (c < best) {
                     best = c;
                     bestShape = s;
@@ -220,16 +280,16 @@ std::vector<Step> alignLengths(std::span<const double> a, std::span<const double
 
 struct Side {
     QList<TextSpan> sentences;
-    std::vector<double> lengths;
+    std::vector<Measure> measures;
     std::vector<int> paragraphFirst; // index of the first sentence of each paragraph, and the count last
 };
 
 Side measure(QStringView text) {
     Side side;
     side.sentences = mostlyChinese(text) ? SplitChineseSentences(text) : SplitEnglishSentences(text);
-    side.lengths.reserve(std::size_t(side.sentences.size()));
+    side.measures.reserve(std::size_t(side.sentences.size()));
     for (const TextSpan& s : side.sentences)
-        side.lengths.push_back(lengthOf(text.sliced(s.start, s.length)));
+        side.measures.push_back(measureSentence(text.sliced(s.start, s.length)));
     const QList<TextSpan> paragraphs = SplitParagraphs(text);
     int sentence = 0;
     for (const TextSpan& p : paragraphs) {
@@ -241,15 +301,16 @@ Side measure(QStringView text) {
     return side;
 }
 
-std::vector<double> paragraphLengths(const Side& side) {
-    std::vector<double> lengths;
+// Paragraphs are aligned by their lengths alone.
+std::vector<Measure> paragraphMeasures(const Side& side) {
+    std::vector<Measure> paragraphs;
     for (std::size_t p = 0; p + 1 < side.paragraphFirst.size(); ++p) {
-        double sum = 0;
+        Measure sum;
         for (int s = side.paragraphFirst[p]; s < side.paragraphFirst[p + 1]; ++s)
-            sum += side.lengths[std::size_t(s)];
-        lengths.push_back(sum);
+            sum.length += side.measures[std::size_t(s)].length;
+        paragraphs.push_back(sum);
     }
-    return lengths;
+    return paragraphs;
 }
 
 TextSpan cover(const QList<TextSpan>& sentences, int first, int count, qsizetype emptyAt) {
@@ -289,7 +350,7 @@ ParallelAlignment ParallelAligner::align(QStringView left, QStringView right) {
     if (lp == rp)
         groups.assign(lp, Step{1, 1});
     else
-        groups = alignLengths(paragraphLengths(l), paragraphLengths(r));
+        groups = alignMeasures(paragraphMeasures(l), paragraphMeasures(r));
 
     ParallelAlignment result;
     result.leftSentences = l.sentences;
@@ -305,9 +366,9 @@ ParallelAlignment ParallelAligner::align(QStringView left, QStringView right) {
     for (const Step& group : groups) {
         const int lEnd = l.paragraphFirst[lpi + std::size_t(group.left)];
         const int rEnd = r.paragraphFirst[rpi + std::size_t(group.right)];
-        const std::span<const double> a(l.lengths.data() + li, std::size_t(lEnd - li));
-        const std::span<const double> b(r.lengths.data() + ri, std::size_t(rEnd - ri));
-        for (const Step& step : alignLengths(a, b)) {
+        const std::span<const Measure> a(l.measures.data() + li, std::size_t(lEnd - li));
+        const std::span<const Measure> b(r.measures.data() + ri, std::size_t(rEnd - ri));
+        for (const Step& step : alignMeasures(a, b)) {
             AlignedBead bead{cover(l.sentences, li, step.left, leftAt),
                              cover(r.sentences, ri, step.right, rightAt), step.left, step.right};
             for (int k = 0; k < step.left; ++k)

@@ -24,8 +24,9 @@ struct ParallelAlignment {
     qsizetype beadAtRight(qsizetype position) const;
 };
 
-// Sentence alignment of a text and its translation by dynamic programming on sentence lengths, with
-// beads of 1-1, 1-2, 2-1, 1-0, 0-1 and 2-2 sentences. Paragraphs are aligned first and anchor the
+// Sentence alignment of a text and its translation by dynamic programming on sentence lengths and on
+// the marks a translation keeps (quotation, question and exclamation marks), with beads of 1-1, 1-2,
+// 2-1, 1-0, 0-1 and 2-2 sentences. Paragraphs are aligned first and anchor the
 // sentences. The result depends on the texts only.
 class ParallelAligner {
 public:

@@ -56,10 +56,12 @@ qsizetype skipClosers(QStringView text, QuoteParity& quotes, qsizetype pos, qsiz
     return pos;
 }
 
-template <typename Visit> void forEachParagraph(QStringView text, Visit visit) {
+// Calls visit(start, end) for each paragraph that starts at or after from, as long as it returns true.
+// from must be the start of the text or of a paragraph.
+template <typename Visit> void forEachParagraph(QStringView text, qsizetype from, Visit visit) {
     const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
+    qsizetype start = from;
+    qsizetype i = from;
     while (i < n) {
         if (!isLineBreak(text[i])) {
             ++i;
@@ -71,13 +73,40 @@ template <typename Visit> void forEachParagraph(QStringView text, Visit visit) {
         while (j < n && isBlank(text[j]) && !isLineBreak(text[j]))
             ++j;
         if (j < n && isLineBreak(text[j])) {
-            visit(start, breakAt);
+            if (!visit(start, breakAt))
+                return;
             while (j < n && isBlank(text[j]))
                 ++j;
             start = i = j;
         }
     }
     visit(start, n);
+}
+
+template <typename Visit> void forEachParagraph(QStringView text, Visit visit) {
+    forEachParagraph(text, 0, [&](qsizetype a, qsizetype b) {
+        visit(a, b);
+        return true;
+    });
+}
+
+// The start of the paragraph that holds pos, or of the next one when pos is in the blank lines
+// between: after the last blank line before it, or 0. Two line
+// breaks with nothing but blanks between make a blank line, unless they are one CR LF.
+qsizetype paragraphStart(QStringView text, qsizetype pos) {
+    for (qsizetype i = std::min(pos, text.size()) - 1; i > 0; --i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        qsizetype k = i;
+        while (k > 0 && isBlank(text[k - 1]) && !isLineBreak(text[k - 1]))
+            --k;
+        if (k > 0 && isLineBreak(text[k - 1]) && !(k == i && text[k - 1] == u'\r' && text[i] == u'\n')) {
+            while (i < text.size() && isBlank(text[i]))
+                ++i;
+            return i;
+        }
+    }
+    return 0;
 }
 
 // Adds the stretch [from, to) without its surrounding white space, when anything is left.
@@ -199,6 +228,15 @@ QList<TextSpan> SplitParagraphs(QStringView text) {
 QList<TextSpan> SplitEnglishSentences(QStringView text) {
     QList<TextSpan> out;
     forEachParagraph(text, [&](qsizetype a, qsizetype b) { splitEnglishParagraph(text, a, b, out); });
+    return out;
+}
+
+QList<TextSpan> SplitEnglishSentencesNear(QStringView text, qsizetype from, qsizetype to) {
+    QList<TextSpan> out;
+    forEachParagraph(text, paragraphStart(text, from), [&](qsizetype a, qsizetype b) {
+        splitEnglishParagraph(text, a, b, out);
+        return b < to;
+    });
     return out;
 }
 

@@ -17,6 +17,10 @@ struct TextSpan {
 // line always ends one.
 QList<TextSpan> SplitEnglishSentences(QStringView text);
 
+// The same sentences, of the paragraphs that hold [from, to] only: what a long text needs around one
+// place.
+QList<TextSpan> SplitEnglishSentencesNear(QStringView text, qsizetype from, qsizetype to);
+
 // Sentences of a Chinese text: 。！？；… and their ASCII forms end one, with any closing quotes or
 // brackets after them; a blank line always ends one.
 QList<TextSpan> SplitChineseSentences(QStringView text);

@@ -1,108 +1,85 @@
 #include "TimelineBuilder.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
-struct CodePoint {
-    char32_t value = 0;
-    qsizetype size = 1;
-};
-
-CodePoint codePointAt(QStringView text, qsizetype i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
-    return {c.unicode(), 1};
+qsizetype codePointSize(QStringView text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
-CodePoint codePointBefore(QStringView text, qsizetype i) {
-    const QChar c = text[i - 1];
-    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
-        return {QChar::surrogateToUcs4(text[i - 2], c), 2};
-    return {c.unicode(), 1};
-}
-
-bool isWordChar(char32_t c) {
-    return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing;
-}
-
-// Joins the characters on either side into one word: it's, don’t, well-known, 3.5, 1,000.
-bool joins(QStringView text, qsizetype i) {
-    if (i <= 0 || i + 1 >= text.size())
-        return false;
-    const char16_t c = text[i].unicode();
-    const char32_t before = codePointBefore(text, i).value;
-    const char32_t after = codePointAt(text, i + 1).value;
-    if (!isWordChar(before) || !isWordChar(after))
-        return false;
-    switch (c) {
-    case u'\'':
-    case u'\u2019':
-    case u'-':
-    case u'\u2010':
-    case u'\u2011':
-        return true;
-    case u'.':
-    case u',':
-        return QChar::isDigit(before) && QChar::isDigit(after);
-    default:
-        return false;
-    }
-}
-
-bool inWord(QStringView text, qsizetype i) {
-    if (i < 0 || i >= text.size())
-        return false;
-    const char32_t c = codePointAt(text, i).value;
-    return (isWordChar(c) && !QChar(text[i]).isLowSurrogate()) || joins(text, i);
-}
-
-// The word of the text at i: a run of letters and digits (a run of Chinese too, which the
-// engine reads as one word).
-std::optional<TimedSpan> wordAt(QStringView text, qsizetype i) {
-    if (i < text.size() && QChar(text[i]).isLowSurrogate())
-        --i;
-    if (!inWord(text, i))
-        return std::nullopt;
-    qsizetype start = i;
-    while (start > 0) {
-        const CodePoint before = codePointBefore(text, start);
-        if (!inWord(text, start - before.size))
-            break;
-        start -= before.size;
-    }
-    qsizetype end = i;
-    while (end < text.size() && inWord(text, end))
-        end += codePointAt(text, end).size;
-    return TimedSpan{start, end - start};
-}
-
-// Quotes and brackets that the engine may count as the start of the word after them.
-bool isOpening(QChar c) {
-    return c.isPunct();
+// What may stand between an event's position and the token it times: an opening quote or bracket,
+// a currency sign.
+bool leadsToToken(QChar c) {
+    return c.isPunct() || c.category() == QChar::Symbol_Currency;
 }
 
 } // namespace
 
 TimelineBuilder::TimelineBuilder(QString pane, QString spoken, qsizetype paneOffset)
-    : pane_(std::move(pane)), spoken_(std::move(spoken)),
-      paneIndex_(std::clamp<qsizetype>(paneOffset, 0, pane_.size())) {}
-
-qsizetype TimelineBuilder::paneIndexOf(qint64 position) {
-    while (codePoint_ < position && spokenIndex_ < spoken_.size()) {
-        const CodePoint c = codePointAt(spoken_, spokenIndex_);
-        const bool same = paneIndex_ < pane_.size() && QStringView(pane_).mid(paneIndex_, c.size) ==
-                                                           QStringView(spoken_).mid(spokenIndex_, c.size);
-        // A line break the pane does not have (the CR of CR LF) takes no room there.
-        const bool extraBreak = !same && (c.value == u'\r' || c.value == u'\n');
-        if (!extraBreak)
-            paneIndex_ = std::min(pane_.size(), paneIndex_ + c.size);
-        spokenIndex_ += c.size;
-        ++codePoint_;
+    : pane_(std::move(pane)), spoken_(std::move(spoken)) {
+    walk_.paneIndex = std::clamp<qsizetype>(paneOffset, 0, pane_.size());
+    const qsizetype from = walk_.paneIndex;
+    Walk whole = walk_;
+    const qsizetype to = paneIndexOf(whole, pane_, spoken_, std::numeric_limits<qint64>::max());
+    const QStringView spokenPart = QStringView(pane_).mid(from, to - from);
+    tokens_ = TokenizeText(spokenPart);
+    for (WordToken& token : tokens_)
+        token.start += from;
+    // Sentences as the whole pane has them, cut to the part spoken.
+    for (const TextSpan& s : SplitEnglishSentencesNear(pane_, from, to)) {
+        qsizetype start = std::max(s.start, from);
+        qsizetype end = std::min(s.end(), to);
+        while (start < end && pane_[start].isSpace())
+            ++start;
+        while (end > start && pane_[end - 1].isSpace())
+            --end;
+        if (end > start)
+            sentences_.append({start, end - start});
     }
-    return paneIndex_;
+    sentenceOf_.reserve(tokens_.size());
+    qsizetype s = 0;
+    for (const WordToken& token : tokens_) {
+        while (s + 1 < sentences_.size() && sentences_[s].end() <= token.start)
+            ++s;
+        sentenceOf_.append(s);
+    }
+}
+
+qsizetype TimelineBuilder::paneIndexOf(Walk& walk, QStringView pane, QStringView spoken, qint64 position) {
+    while (walk.codePoint < position && walk.spokenIndex < spoken.size()) {
+        const qsizetype size = codePointSize(spoken, walk.spokenIndex);
+        const bool same = walk.paneIndex < pane.size() &&
+                          pane.mid(walk.paneIndex, size) == spoken.mid(walk.spokenIndex, size);
+        // A line break the pane does not have (the CR of CR LF) takes no room there.
+        const QChar c = spoken[walk.spokenIndex];
+        const bool extraBreak = !same && (c == u'\r' || c == u'\n');
+        if (!extraBreak)
+            walk.paneIndex = std::min(pane.size(), walk.paneIndex + size);
+        walk.spokenIndex += size;
+        ++walk.codePoint;
+    }
+    return walk.paneIndex;
+}
+
+// The token at index, or the next one when only quotes and the like come before it; -1 for none.
+qsizetype TimelineBuilder::tokenAt(qsizetype index) const {
+    const auto found =
+        std::upper_bound(tokens_.begin(), tokens_.end(), index,
+                         [](qsizetype i, const WordToken& t) { return i < t.start + t.length; });
+    if (found == tokens_.end())
+        return -1;
+    for (qsizetype i = index; i < found->start; ++i)
+        if (!leadsToToken(pane_[i]))
+            return -1;
+    return found - tokens_.begin();
+}
+
+// How many tokens start before index.
+qsizetype TimelineBuilder::tokensBefore(qsizetype index) const {
+    return std::lower_bound(tokens_.begin(), tokens_.end(), index,
+                            [](const WordToken& t, qsizetype i) { return t.start < i; }) -
+           tokens_.begin();
 }
 
 void TimelineBuilder::add(const QList<EngineEvent>& events) {
@@ -111,91 +88,109 @@ void TimelineBuilder::add(const QList<EngineEvent>& events) {
 }
 
 void TimelineBuilder::add(const EngineEvent& event) {
-    // Positions only move forward; an event behind the walk belongs to a word already placed.
+    // Positions only move forward; an event behind the walk belongs to a token already timed.
+    const bool behind = event.position < walk_.codePoint;
+    const qsizetype index = paneIndexOf(walk_, pane_, spoken_, event.position);
+    if (event.kind == EngineEvent::End) {
+        endBefore(index, event.ms);
+        return;
+    }
     const qint64 ms = std::max(event.ms, lastMs_);
-    const bool behind = event.position < codePoint_;
-    const qsizetype index = paneIndexOf(event.position);
-    switch (event.kind) {
-    case EngineEvent::Word:
-        if (!behind || timeline_.words.isEmpty())
-            addWord(index, ms);
-        break;
-    case EngineEvent::Sentence:
-        addSentence(index, ms);
-        break;
-    case EngineEvent::End:
-        endSentence(event.ms);
-        return;
-    }
     lastMs_ = ms;
-}
-
-void TimelineBuilder::addWord(qsizetype index, qint64 ms) {
     QList<TimedSpan>& words = timeline_.words;
-    const qsizetype floor = words.isEmpty() ? 0 : words.last().end();
-    if (!words.isEmpty() && index < floor)
-        return; // another event in the word just placed
-    while (index < pane_.size() && !inWord(pane_, index) && isOpening(pane_[index]))
-        ++index;
-    std::optional<TimedSpan> word = wordAt(pane_, index);
-    if (!word || word->start < floor) {
-        // The engine says something that is no word of the pane: the word before has ended.
-        if (!words.isEmpty() && words.last().endMs == kOpen)
+    if (behind && !words.isEmpty())
+        return;
+    const qsizetype token = tokenAt(index);
+    if (token < 0) {
+        // The engine says something that is no token of the pane: the word before has ended.
+        if (!words.isEmpty() && words.last().endMs == kOpen) {
             words.last().endMs = ms;
+            syncSentences(words.size() - 1);
+        }
         return;
     }
-    if (!sentenceOpen_)
-        addSentence(word->start, ms);
+    if (token >= words.size())
+        begin(token, ms);
+}
+
+// The token begins at ms; the ones before it that no event timed share the time since the last.
+void TimelineBuilder::begin(qsizetype token, qint64 ms) {
+    QList<TimedSpan>& words = timeline_.words;
+    const qsizetype changed = std::max<qsizetype>(0, words.size() - 1);
     if (!words.isEmpty() && words.last().endMs == kOpen)
-        words.last().endMs = ms;
-    word->beginMs = ms;
-    word->endMs = kOpen;
-    words.append(*word);
-    TimedSpan& sentence = timeline_.sentences.last();
-    sentence.length = std::max(sentence.length, word->end() - sentence.start);
+        spread(words.size() - 1, token - 1, words.last().beginMs, ms);
+    else if (token > words.size())
+        spread(words.size(), token - 1, words.isEmpty() ? 0 : words.last().endMs, ms);
+    const WordToken& t = tokens_[token];
+    const qint64 at = words.isEmpty() ? ms : std::max(ms, words.last().endMs);
+    words.append({t.start, t.length, at, kOpen});
+    syncSentences(changed);
 }
 
-void TimelineBuilder::addSentence(qsizetype index, qint64 ms) {
+// The engine ended a sentence or clause before index: the tokens before it have sounded.
+void TimelineBuilder::endBefore(qsizetype index, qint64 ms) {
+    QList<TimedSpan>& words = timeline_.words;
+    const qsizetype last = tokensBefore(index) - 1;
+    const qsizetype changed = std::max<qsizetype>(0, words.size() - 1);
+    if (!words.isEmpty() && words.last().endMs == kOpen) {
+        if (last < words.size() - 1)
+            return;
+        spread(words.size() - 1, last, words.last().beginMs, ms);
+    } else if (last >= words.size()) {
+        spread(words.size(), last, words.isEmpty() ? 0 : words.last().endMs, ms);
+    } else {
+        return;
+    }
+    lastMs_ = std::max(lastMs_, words.last().endMs);
+    syncSentences(changed);
+}
+
+// Tokens first to last share [from, to] by their lengths. first may be the last word timed already:
+// then only its end changes.
+void TimelineBuilder::spread(qsizetype first, qsizetype last, qint64 from, qint64 to) {
+    if (last < first)
+        return;
+    to = std::max(to, from);
+    double total = 0;
+    for (qsizetype i = first; i <= last; ++i)
+        total += double(tokens_[i].length);
+    QList<TimedSpan>& words = timeline_.words;
+    double done = 0;
+    qint64 at = from;
+    for (qsizetype i = first; i <= last; ++i) {
+        done += double(tokens_[i].length);
+        const qint64 end = i == last ? to : from + qint64(double(to - from) * done / total);
+        if (i < words.size()) {
+            words[i].endMs = end;
+        } else {
+            words.append({tokens_[i].start, tokens_[i].length, at, end});
+        }
+        at = end;
+    }
+}
+
+// Brings the sentences up to the words from fromWord on.
+void TimelineBuilder::syncSentences(qsizetype fromWord) {
+    const QList<TimedSpan>& words = timeline_.words;
     QList<TimedSpan>& sentences = timeline_.sentences;
-    const qsizetype floor = std::max(sentences.isEmpty() ? 0 : sentences.last().start + 1,
-                                     timeline_.words.isEmpty() ? 0 : timeline_.words.last().end());
-    index = std::min(std::max(index, floor), pane_.size());
-    while (index < pane_.size() && pane_[index].isSpace())
-        ++index;
-    if (sentenceOpen_)
-        closeSentence(index, ms);
-    if (!timeline_.words.isEmpty() && timeline_.words.last().endMs == kOpen)
-        timeline_.words.last().endMs = ms;
-    sentences.append({index, 0, ms, kOpen});
-    sentenceOpen_ = true;
-}
-
-void TimelineBuilder::endSentence(qint64 ms) {
-    if (!timeline_.words.isEmpty() && timeline_.words.last().endMs == kOpen)
-        timeline_.words.last().endMs = std::max(ms, timeline_.words.last().beginMs);
-    if (sentenceOpen_)
-        timeline_.sentences.last().endMs = std::max(ms, timeline_.sentences.last().beginMs);
-}
-
-void TimelineBuilder::closeSentence(qsizetype textEnd, qint64 ms) {
-    QList<TimedSpan>& sentences = timeline_.sentences;
-    TimedSpan& sentence = sentences.last();
-    qsizetype end = std::min(std::max(textEnd, sentence.end()), pane_.size());
-    while (end > sentence.end() && pane_[end - 1].isSpace())
-        --end;
-    sentence.length = end - sentence.start;
-    if (sentence.endMs == kOpen)
-        sentence.endMs = ms;
-    sentence.endMs = std::max(sentence.endMs, sentence.beginMs);
-    if (sentence.length <= 0)
-        sentences.removeLast();
-    sentenceOpen_ = false;
+    for (qsizetype i = fromWord; i < words.size(); ++i) {
+        const qsizetype s = sentenceOf_[i];
+        if (s > lastSentence_) {
+            sentences.append({sentences_[s].start, sentences_[s].length, words[i].beginMs, words[i].endMs});
+            lastSentence_ = s;
+        } else if (s == lastSentence_) {
+            sentences.last().endMs = words[i].endMs;
+        }
+    }
 }
 
 void TimelineBuilder::finish(qint64 totalMs) {
     const qint64 end = std::max(totalMs, lastMs_);
-    if (!timeline_.words.isEmpty() && timeline_.words.last().endMs == kOpen)
-        timeline_.words.last().endMs = end;
-    if (sentenceOpen_)
-        closeSentence(paneIndexOf(std::numeric_limits<qint64>::max()), end);
+    QList<TimedSpan>& words = timeline_.words;
+    const qsizetype changed = std::max<qsizetype>(0, words.size() - 1);
+    if (!words.isEmpty() && words.last().endMs == kOpen)
+        spread(words.size() - 1, tokens_.size() - 1, words.last().beginMs, end);
+    else
+        spread(words.size(), tokens_.size() - 1, words.isEmpty() ? 0 : words.last().endMs, end);
+    syncSentences(changed);
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "SpeechTimeline.h"
+#include "core/align/SentenceSplitter.h"
 #include "core/speech/SpeechEventLog.h"
+#include "core/words/WordTokens.h"
 
 #include <QString>
 
 #include <limits>
 
-// Maps the engine's events onto whole words of the pane's own text. The engine counts Unicode
-// characters of the text it was given, which may differ from the pane: CR LF where the pane
-// has a bare line break, or only a part of the pane. Its word lengths are not used: an event
-// marks the word of the pane at its position, and several events in one word (a number such as
-// 3.5, a hyphenated word) make one. Events on what is no word (an emoji) mark nothing.
+// Times the tokens and sentences of the pane's own text from the engine's events. The tokens are
+// those of TokenizeText and the sentences those of the sentence splitter, whatever the engine takes
+// for a word or a sentence: its events give times only. The engine counts Unicode characters of the
+// text it was given, which may differ from the pane: CR LF where the pane has a bare line break, or
+// only a part of the pane. An event times the token of the pane at its position (several events in
+// one token, as in 3.50, make one); an end event closes the tokens before it. Tokens the engine gave
+// no event for share the time between the events around them by their length.
 class TimelineBuilder {
 public:
     // spoken: the text the engine was given; it stands for pane from paneOffset on.
@@ -28,19 +32,27 @@ public:
     const SpeechTimeline& timeline() const { return timeline_; }
 
 private:
-    qsizetype paneIndexOf(qint64 position);
-    void addWord(qsizetype index, qint64 ms);
-    void addSentence(qsizetype index, qint64 ms);
-    void endSentence(qint64 ms);
-    void closeSentence(qsizetype textEnd, qint64 ms);
+    // Walks the spoken text and the pane together, forward only.
+    struct Walk {
+        qsizetype spokenIndex = 0;
+        qint64 codePoint = 1;
+        qsizetype paneIndex = 0;
+    };
+    static qsizetype paneIndexOf(Walk& walk, QStringView pane, QStringView spoken, qint64 position);
+    qsizetype tokenAt(qsizetype index) const;
+    qsizetype tokensBefore(qsizetype index) const;
+    void begin(qsizetype token, qint64 ms);
+    void endBefore(qsizetype index, qint64 ms);
+    void spread(qsizetype first, qsizetype last, qint64 from, qint64 to);
+    void syncSentences(qsizetype fromWord);
 
     QString pane_;
     QString spoken_;
-    // Walks the spoken text and the pane together; events come in text order.
-    qsizetype spokenIndex_ = 0;
-    qint64 codePoint_ = 1;
-    qsizetype paneIndex_ = 0;
-    bool sentenceOpen_ = false;
+    Walk walk_;
+    QList<WordToken> tokens_;     // of the spoken part of the pane
+    QList<TextSpan> sentences_;   // of the spoken part of the pane
+    QList<qsizetype> sentenceOf_; // of each token
+    qsizetype lastSentence_ = -1; // the sentence of the last timed sentence
     qint64 lastMs_ = 0;
-    SpeechTimeline timeline_;
+    SpeechTimeline timeline_; // its words are the first tokens, one for one
 };

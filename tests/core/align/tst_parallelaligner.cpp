@@ -86,20 +86,25 @@ GoldText readGold(const QString& path) {
     return gold;
 }
 
+QList<GoldText> goldTextsIn(const QDir& folder) {
+    QList<GoldText> texts;
+    for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        texts << readGold(folder.filePath(name));
+    return texts;
+}
+
+QDir sourceDir(const QString& path) {
+    return QDir(QDir(qEnvironmentVariable("VERBALOOM_SOURCE_DIR")).filePath(path));
+}
+
+// The sample articles and the texts kept in data/.
 QList<GoldText> goldTexts() {
-    const QDir source(qEnvironmentVariable("VERBALOOM_SOURCE_DIR"));
-    QStringList paths;
-    const QDir articles(source.filePath(QStringLiteral("content/articles")));
+    QList<GoldText> texts;
+    const QDir articles = sourceDir(QStringLiteral("content/articles"));
     for (const QString& id : articles.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         if (QFile::exists(articles.filePath(id + u"/pairs.txt"_qs)))
-            paths << articles.filePath(id + u"/pairs.txt"_qs);
-    const QDir kept(source.filePath(QStringLiteral("tests/core/align/data")));
-    for (const QString& name : kept.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
-        paths << kept.filePath(name);
-    QList<GoldText> texts;
-    for (const QString& path : paths)
-        texts << readGold(path);
-    return texts;
+            texts << readGold(articles.filePath(id + u"/pairs.txt"_qs));
+    return texts + goldTextsIn(sourceDir(QStringLiteral("tests/core/align/data")));
 }
 
 bool overlaps(const TextSpan& a, const TextSpan& b) {
@@ -147,6 +152,10 @@ private slots:
         row("an untranslated sentence",
             u"We went to the market in the morning. (This part of the story is not in the translation at all, it was left out by the translator.) We bought apples."_qs,
             u"我们早上去了市场。我们买了苹果。"_qs, u"1-1 2-1"_qs);
+        // A quotation stays with its translation, whatever the lengths say.
+        row("a quotation broken by its speaker",
+            u"\"We should leave now,\" my father said. \"It is getting late.\" Nobody moved."_qs,
+            u"爸爸说：“我们现在该走了，天快黑了。”可是谁也没有动一下。"_qs, u"2-1 1-1"_qs);
         row("paragraphs anchor", u"Title\n\nOne short line. Another short line here.\n\nThe end."_qs,
             u"标题\n\n短短的一行。这里是另一行短的。\n\n结束。"_qs, u"1-1 1-1 1-1 1-1"_qs);
         row("Chinese on the left", u"我有一只猫。它是黑色的。"_qs, u"I have a cat. It is black."_qs,
@@ -206,6 +215,25 @@ private slots:
     void accuracy() {
         const QList<GoldText> texts = goldTexts();
         QVERIFY(!texts.isEmpty());
+        QVERIFY(rightShare(texts) >= 0.97);
+    }
+
+    // Texts whose translators merged and split sentences, in two halves: merges/tune was looked at
+    // while the method was worked on, merges/heldout only measured. The held-out half is the figure.
+    void translatorMergesAndSplits() {
+        const QList<GoldText> tune = goldTextsIn(sourceDir(QStringLiteral("tests/core/align/merges/tune")));
+        const QList<GoldText> heldOut =
+            goldTextsIn(sourceDir(QStringLiteral("tests/core/align/merges/heldout")));
+        QVERIFY(!tune.isEmpty() && !heldOut.isEmpty());
+        qInfo("tuning half:");
+        rightShare(tune);
+        qInfo("held-out half:");
+        QVERIFY(rightShare(heldOut) >= 0.97);
+    }
+
+private:
+    // The share of gold pairs that come out right; prints the misses and the figure.
+    static double rightShare(const QList<GoldText>& texts) {
         int total = 0;
         int right = 0;
         for (const GoldText& gold : texts) {
@@ -215,14 +243,13 @@ private slots:
                 if (pairIsRight(a, en, zh))
                     ++right;
                 else
-                    qInfo().noquote()
-                        << "miss:" << QDir(gold.name).dirName() << gold.name.section(u'/', -2, -2) << "|"
-                        << gold.left.mid(en.start, en.length) << "|" << gold.right.mid(zh.start, zh.length);
+                    qInfo().noquote() << "miss:" << gold.name << "|" << gold.left.mid(en.start, en.length)
+                                      << "|" << gold.right.mid(zh.start, zh.length);
             }
         }
         qInfo("%d of %d gold pairs right (%.1f %%) in %lld texts", right, total, 100.0 * right / total,
               qlonglong(texts.size()));
-        QVERIFY(right >= 0.97 * total);
+        return double(right) / total;
     }
 };
 

@@ -100,6 +100,25 @@ private slots:
                  (QStringList{u"Title"_qs, u"One. Two.\r\nThree."_qs, u"Four."_qs}));
     }
 
+    // Around any place of a text, the sentences are those the whole text has there.
+    void sentencesNearAPlace() {
+        const QString text =
+            u"\r\n Mr. Lee came.\r\n\r\n\"Go,\" he said. \"Now!\"\n \n\n\rDr. Wu left at 7 a.m.\nThe end.\r\n"_qs;
+        const QList<TextSpan> all = SplitEnglishSentences(text);
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            for (qsizetype to = from; to <= text.size(); to += 7) {
+                const QList<TextSpan> near = SplitEnglishSentencesNear(text, from, to);
+                QVERIFY2(!near.isEmpty(), qPrintable(QString::number(from)));
+                const qsizetype first = all.indexOf(near.first());
+                QVERIFY2(first >= 0, qPrintable(QString::number(from)));
+                QCOMPARE(near, all.mid(first, near.size()));
+                for (const TextSpan& s : all)
+                    if (s.end() >= from && s.start <= to)
+                        QVERIFY(near.contains(s));
+            }
+        }
+    }
+
     // Positions are UTF-16 positions of the text, also after characters outside the basic plane.
     void positionsAfterSurrogates() {
         const QString text = u"😀 Hi. Yo."_qs;

@@ -1,6 +1,8 @@
+#include "core/align/SentenceSplitter.h"
 #include "core/speech/FileVoice.h"
 #include "core/timeline/TimedSpeechExport.h"
 #include "core/timeline/TimelineBuilder.h"
+#include "core/words/WordTokens.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -91,6 +93,37 @@ private slots:
         QVERIFY(!timeline.sentences.isEmpty());
     }
 
+    // Tokens and sentences are the text's own, whatever the engine takes for a word or a sentence end;
+    // a token the engine says nothing for is timed between its neighbours.
+    void tokensAndSentencesOfTheText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("titles")
+            << u"Mr. Smith paid $3.50 for it. Dr. Lee said: \"It is late.\" Mrs. Wu left."_s;
+        QTest::newRow("abbreviations") << u"The U.S. team's bus left at 7 a.m. today, e.g. on time."_s;
+        QTest::newRow("numbers") << u"It is 1,000 km, the 3rd mp3 costs 0.5 yuan.\n\nNext part here."_s;
+        QTest::newRow("quotes")
+            << u"\u201cWait!\u201d she said. \u201cWhy?\u201d He left at 9 p.m. on Friday."_s;
+        QTest::newRow("CR LF") << u"Mr. Wu came.\r\nDr. Li went at 5 p.m.\r\n\r\nThe U.K. team won."_s;
+    }
+    void tokensAndSentencesOfTheText() {
+        QFETCH(QString, text);
+        const SpeechTimeline timeline = speak(text);
+        checkShape(timeline, text);
+        QStringList tokens;
+        for (const WordToken& token : TokenizeText(text))
+            tokens << token.in(text).toString();
+        QCOMPARE(wordTexts(timeline, text), tokens);
+        QStringList sentences;
+        for (const TextSpan& s : SplitEnglishSentences(text))
+            sentences << text.mid(s.start, s.length);
+        QStringList timed;
+        for (const TimedSpan& s : timeline.sentences)
+            timed << text.mid(s.start, s.length);
+        QCOMPARE(timed, sentences);
+        for (const TimedSpan& w : timeline.words)
+            QVERIFY2(w.endMs > w.beginMs, qPrintable(text.mid(w.start, w.length)));
+    }
+
     void sentencesOfTheEngine() {
         const QString text = u"First one here. Second one?\nThird!"_s;
         const SpeechTimeline timeline = speak(text);
@@ -137,6 +170,10 @@ private slots:
             << u"a"_s << u"a"_s << qsizetype(0)
             << QList{sentence(1, 0), word(1, 0), sentence(1, 10), sentence(1, 20), sentence(9, 30)}
             << QStringList{u"a"_s};
+        QTest::newRow("tokens without an event")
+            << u"for the U.S. team"_s << u"for the U.S. team"_s << qsizetype(0)
+            << QList{sentence(1, 0), word(1, 0), word(9, 300), word(11, 400), word(14, 500)}
+            << QStringList{u"for"_s, u"the"_s, u"U.S."_s, u"team"_s};
         QTest::newRow("pane shorter than the spoken text")
             << u"ab"_s << u"ab cd"_s << qsizetype(0) << QList{word(1, 0), word(4, 100)}
             << QStringList{u"ab"_s};
@@ -152,6 +189,30 @@ private slots:
         builder.finish(1000);
         checkShape(builder.timeline(), pane);
         QCOMPARE(wordTexts(builder.timeline(), pane), words);
+    }
+
+    // Words the engine skipped share the time up to the next event, or up to the end of the clause.
+    void wordsWithoutEventsAreInterpolated() {
+        TimelineBuilder builder(u"one two three. Four five"_s, u"one two three. Four five"_s);
+        builder.add(QList{sentence(1, 0), word(1, 0), word(9, 800)});
+        QCOMPARE(builder.timeline().words.size(), 3);
+        QCOMPARE(builder.timeline().words[0].endMs, 400); // one and two, as long as each other
+        QCOMPARE(builder.timeline().words[1].beginMs, 400);
+        QCOMPARE(builder.timeline().words[2].endMs, TimelineBuilder::kOpen);
+        builder.add(EngineEvent{EngineEvent::End, 15, 1200});
+        QCOMPARE(builder.timeline().words[2].endMs, 1200);
+        QCOMPARE(builder.timeline().sentences.size(), 1);
+        QCOMPARE(builder.timeline().sentences[0].endMs, 1200);
+        builder.add(word(16, 1500));
+        builder.finish(2000);
+        const SpeechTimeline& timeline = builder.timeline();
+        QCOMPARE(timeline.words.size(), 5);
+        QCOMPARE(timeline.words[3].beginMs, 1500);
+        QCOMPARE(timeline.words[4].beginMs, 1500 + 500 * 4 / 8);
+        QCOMPARE(timeline.words[4].endMs, 2000);
+        QCOMPARE(timeline.sentences.size(), 2);
+        QCOMPARE(timeline.sentences[1].beginMs, 1500);
+        QCOMPARE(timeline.sentences[1].endMs, 2000);
     }
 
     // Until the next event, the last word is still sounding; finish closes it.

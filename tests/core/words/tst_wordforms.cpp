@@ -125,6 +125,32 @@ private slots:
         QCOMPARE(found, words);
     }
 
+    // Every token a voice says, as the timeline and the marks see it; the words are those of kind Word.
+    void allTokens_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("tokens"); // each "text:kind", kind W, A, N or O
+        QTest::newRow("abbreviations")
+            << u"the U.S. team at 7 a.m., e.g. Ph. J. Smith"_s
+            << QStringList{u"the:W"_s,  u"U.S.:A"_s, u"team:W"_s, u"at:W"_s, u"7:N"_s,
+                           u"a.m.:A"_s, u"e.g.:A"_s, u"Ph:W"_s,   u"J:W"_s,  u"Smith:W"_s};
+        QTest::newRow("numbers") << u"$3.50, 1,000 or 3rd mp3; 3-year-old 2."_s
+                                 << QStringList{u"3.50:N"_s, u"1,000:N"_s, u"or:W"_s,       u"3rd:N"_s,
+                                                u"mp3:N"_s,  u"3:N"_s,     u"year-old:W"_s, u"2:N"_s};
+        QTest::newRow("other scripts")
+            << u"苹果apple是fruit。😀 Ελλάδα"_s
+            << QStringList{u"苹果:O"_s, u"apple:W"_s, u"是:O"_s, u"fruit:W"_s, u"Ελλάδα:O"_s};
+        QTest::newRow("no abbreviation")
+            << u"end.Next U.S"_s << QStringList{u"end:W"_s, u"Next:W"_s, u"U.S:A"_s};
+    }
+    void allTokens() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, tokens);
+        QStringList found;
+        for (const WordToken& token : TokenizeText(text))
+            found << token.in(text).toString() + u':' + QChar(u"WANO"[token.kind]);
+        QCOMPARE(found, tokens);
+    }
+
     void wordAtCaretAndSentence() {
         const QString text = u"He went home. Then she's gone!\nNext line"_s;
         const auto at = [&](qsizetype p) {
@@ -139,6 +165,10 @@ private slots:
         QCOMPARE(SentenceAround(text, 5), u"He went home."_s);
         QCOMPARE(SentenceAround(text, text.indexOf(u"gone")), u"Then she's gone!"_s);
         QCOMPARE(SentenceAround(text, text.size()), u"Next line"_s);
+        const QString titles = u"Mr. Lee met Dr. Wang at 7 a.m. Then they left."_s;
+        QCOMPARE(SentenceAround(titles, titles.indexOf(u"Wang")),
+                 u"Mr. Lee met Dr. Wang at 7 a.m. Then they left."_s);
+        QVERIFY(!WordAt(titles, titles.indexOf(u"a.m.") + 2)); // no word inside an abbreviation
     }
 
     void marks() {
