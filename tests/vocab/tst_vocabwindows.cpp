@@ -154,6 +154,11 @@ private slots:
         QVERIFY(s.glosses.showAtCaret());
         QCOMPARE(s.glosses.popup().explanation->text(), u"词典里没有这个词。"_s);
         QVERIFY(s.glosses.popup().online->isVisibleTo(&s.glosses.popup()));
+        // A capital kept where no sentence starts makes a name, also where a sentence starts.
+        s.pane.setPlainText(u"Zorbl went home.\nThey and Zorbl slept."_s);
+        s.pane.moveCursor(QTextCursor::Start);
+        QVERIFY(s.glosses.showAtCaret());
+        QCOMPARE(s.glosses.popup().explanation->text(), u"人名或地名，词典里没有。"_s);
         s.pane.setPlainText(QString(10000, u'x'));
         QVERIFY(s.glosses.showAtCaret());
         QVERIFY(s.glosses.popup().explanation->text().contains(u"10000"_s));

@@ -3,6 +3,8 @@
 #include "WordForms.h"
 #include "WordTokens.h"
 
+#include <QHash>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -27,26 +29,39 @@ std::optional<WordMark::Kind> kindOf(const QString& word, const QSet<QString>& h
     return WordMark::Kind::Unknown;
 }
 
-// A word with a capital where no sentence starts is taken for a name (Beijing, Marie): names are
-// in no word list, and marking them all would bury the words worth learning.
-bool isName(QStringView text, const WordToken& token) {
-    if (!text[token.start].isUpper())
-        return false;
+// Whether the token is the first word of a sentence, where a capital says nothing.
+bool startsSentence(QStringView text, const WordToken& token) {
     for (qsizetype i = token.start - 1; i >= 0; --i) {
         const QChar c = text[i];
         if (c == u'\n' || c == u'.' || c == u'!' || c == u'?' || c == u':' || c == u'"' || c == u'\u201C')
-            return false;
-        if (!c.isSpace())
             return true;
+        if (!c.isSpace())
+            return false;
     }
-    return false;
+    return true;
 }
+
+// How a word without an entry is written across a text. Names are in no word list, and marking them
+// all would bury the words worth learning; a name is the word that keeps its capital where no
+// sentence asks for one (Beijing, Marie), or that never stands without it (Mimi, only ever seen
+// opening sentences).
+struct CaseSeen {
+    bool lower = false;
+    bool capitalInSentence = false;
+
+    void see(QStringView text, const WordToken& token) {
+        if (!text[token.start].isUpper())
+            lower = true;
+        else if (!startsSentence(text, token))
+            capitalInSentence = true;
+    }
+    bool name() const { return capitalInSentence || !lower; }
+};
 
 } // namespace
 
 QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
                                const QSet<QString>& notebook, const std::atomic_bool* cancel) {
-    QList<WordMark> marks;
     // A text repeats its words, so each form is judged once. The table's keys are views into the text
     // and its hash is a plain FNV-1a: a copy and Qt's string hash for every word would cost more than
     // all the judging.
@@ -60,6 +75,9 @@ QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
     };
     std::unordered_map<std::u16string_view, std::optional<WordMark::Kind>, Hash> judged;
     judged.reserve(1 << 14);
+    // Whether a word is a name shows only once the whole text is read: unknown words wait.
+    QHash<QString, CaseSeen> unknownWords;
+    QList<std::pair<WordMark, QString>> candidates;
     int sinceCheck = 0;
     for (const WordToken& token : TokenizeWords(text)) {
         if (cancel && ++sinceCheck == 4096) {
@@ -72,8 +90,39 @@ QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
         auto it = judged.find(key);
         if (it == judged.end())
             it = judged.emplace(key, kindOf(word.toString(), headwords, notebook)).first;
-        if (it->second && !(*it->second == WordMark::Kind::Unknown && isName(text, token)))
-            marks.append({token.start, token.length, *it->second});
+        if (!it->second)
+            continue;
+        if (*it->second == WordMark::Kind::Unknown) {
+            QString lower = word.toString().toLower();
+            unknownWords[lower].see(text, token);
+            candidates.append({{token.start, token.length, *it->second}, std::move(lower)});
+        } else {
+            candidates.append({{token.start, token.length, *it->second}, {}});
+        }
+    }
+    QList<WordMark> marks;
+    marks.reserve(candidates.size());
+    for (const auto& [mark, lower] : candidates) {
+        if (mark.kind == WordMark::Kind::Unknown && text[mark.start].isUpper() && unknownWords[lower].name())
+            continue;
+        marks.append(mark);
     }
     return marks;
+}
+
+bool IsNameInText(QStringView text, const WordToken& token) {
+    if (!text[token.start].isUpper())
+        return false;
+    const QStringView word = token.in(text);
+    CaseSeen seen;
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const std::optional<WordToken> found = WordAt(text, at);
+        if (!found || found->start != at || found->length != word.size())
+            continue; // inside a longer word
+        seen.see(text, *found);
+        if (seen.capitalInSentence)
+            break;
+    }
+    return seen.name();
 }
