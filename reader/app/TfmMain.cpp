@@ -43,7 +43,6 @@ QToolButton* toolButton(QToolBar* bar, const QString& caption, const QString& ob
     auto* button = new QToolButton(bar);
     button->setText(caption);
     button->setObjectName(objectName);
-    button->setAccessibleName(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(button);
     return button;
@@ -52,7 +51,6 @@ QToolButton* toolButton(QToolBar* bar, const QString& caption, const QString& ob
 QPushButton* pushButton(QWidget* parent, QLayout* layout, const QString& caption, const QString& objectName) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
-    button->setAccessibleName(caption);
     layout->addWidget(button);
     return button;
 }
@@ -77,7 +75,6 @@ QPlainTextEdit* pane(QWidget* parent, const QString& objectName, const QString& 
 QLabel* link(QWidget* parent, const QString& caption, const QString& objectName, const QColor& color) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(objectName);
-    label->setAccessibleName(caption);
     label->setCursor(Qt::PointingHandCursor);
     label->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;").arg(color.name()));
     return label;
@@ -350,10 +347,8 @@ void TfmMain::buildPages() {
     suiRadioButton2->setObjectName(QStringLiteral("suiRadioButton2"));
     suiRadioButton3 = new QRadioButton(QStringLiteral("左右对照"), row);
     suiRadioButton3->setObjectName(QStringLiteral("suiRadioButton3"));
-    for (QRadioButton* button : {suiRadioButton1, suiRadioButton2, suiRadioButton3}) {
-        button->setAccessibleName(button->text());
+    for (QRadioButton* button : {suiRadioButton1, suiRadioButton2, suiRadioButton3})
         rowLayout->addWidget(button);
-    }
     BtnRead = pushButton(row, rowLayout, QStringLiteral("朗读 => TTS语音"), QStringLiteral("BtnRead"));
     BtnOnline = pushButton(row, rowLayout, QStringLiteral("在线学习"), QStringLiteral("BtnOnline"));
     BtnDict = pushButton(row, rowLayout, QStringLiteral("英汉词典"), QStringLiteral("BtnDict"));
@@ -367,7 +362,6 @@ void TfmMain::buildPages() {
     rowLayout->addSpacing(12);
     chkAutoRun = new QCheckBox(QStringLiteral("开机自运行"), row);
     chkAutoRun->setObjectName(QStringLiteral("chkAutoRun"));
-    chkAutoRun->setAccessibleName(chkAutoRun->text());
     rowLayout->addWidget(chkAutoRun);
     PageControl1->setCornerWidget(row, Qt::TopRightCorner);
 }

@@ -89,9 +89,9 @@ void PracticeWindow::buildControls() {
     QFont big = lblSentence->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     lblSentence->setFont(big);
-    lblPosition->setAccessibleName(QStringLiteral("句子位置"));
-    lblSentence->setAccessibleName(QStringLiteral("原句"));
-    lblTranslation->setAccessibleName(QStringLiteral("译文"));
+    lblPosition->setAccessibleDescription(QStringLiteral("句子位置"));
+    lblSentence->setAccessibleDescription(QStringLiteral("原句"));
+    lblTranslation->setAccessibleDescription(QStringLiteral("译文"));
     layout->addWidget(lblPosition);
     layout->addWidget(lblSentence);
     layout->addWidget(lblTranslation);
@@ -131,7 +131,7 @@ void PracticeWindow::buildControls() {
     lblMeasures = new QLabel(this);
     lblMeasures->setWordWrap(true);
     lblMeasures->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    lblMeasures->setAccessibleName(QStringLiteral("比较结果"));
+    lblMeasures->setAccessibleDescription(QStringLiteral("比较结果"));
     layout->addWidget(lblMeasures);
 
     auto* takesRow = new QHBoxLayout;
@@ -154,7 +154,7 @@ void PracticeWindow::buildControls() {
 
     lblStatus = new QLabel(this);
     lblStatus->setWordWrap(true);
-    lblStatus->setAccessibleName(QStringLiteral("状态"));
+    lblStatus->setAccessibleDescription(QStringLiteral("状态"));
     layout->addWidget(lblStatus);
     resize(760, 600);
 }
