@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,10 @@ struct CaseSeen {
         else if (!startsSentence(text, token))
             capitalInSentence = true;
     }
+    void add(const CaseSeen& other) {
+        lower = lower || other.lower;
+        capitalInSentence = capitalInSentence || other.capitalInSentence;
+    }
     bool name() const { return capitalInSentence || !lower; }
 };
 
@@ -73,11 +78,18 @@ QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
             return static_cast<std::size_t>(h);
         }
     };
-    std::unordered_map<std::u16string_view, std::optional<WordMark::Kind>, Hash> judged;
+    // Whether a word is a name shows only once the whole text is read: unknown words wait, and how
+    // each form is written is gathered under the form, then under the word in lower case.
+    struct Judged {
+        std::optional<WordMark::Kind> kind;
+        CaseSeen seen;
+        bool name = false;
+    };
+    std::unordered_map<std::u16string_view, Judged, Hash> judged;
     judged.reserve(1 << 14);
-    // Whether a word is a name shows only once the whole text is read: unknown words wait.
-    QHash<QString, CaseSeen> unknownWords;
-    QList<std::pair<WordMark, QString>> candidates;
+    QList<WordMark> marks;
+    QList<std::pair<qsizetype, const Judged*>> capitals; // marks of unknown words with a capital
+    std::vector<std::pair<const std::u16string_view, Judged>*> capitalForms;
     int sinceCheck = 0;
     for (const WordToken& token : TokenizeWords(text)) {
         if (cancel && ++sinceCheck == 4096) {
@@ -88,26 +100,47 @@ QList<WordMark> MarkVocabulary(QStringView text, const QSet<QString>& headwords,
         const QStringView word = token.in(text);
         const std::u16string_view key(word.utf16(), static_cast<std::size_t>(word.size()));
         auto it = judged.find(key);
-        if (it == judged.end())
-            it = judged.emplace(key, kindOf(word.toString(), headwords, notebook)).first;
-        if (!it->second)
-            continue;
-        if (*it->second == WordMark::Kind::Unknown) {
-            QString lower = word.toString().toLower();
-            unknownWords[lower].see(text, token);
-            candidates.append({{token.start, token.length, *it->second}, std::move(lower)});
-        } else {
-            candidates.append({{token.start, token.length, *it->second}, {}});
+        if (it == judged.end()) {
+            it = judged.emplace(key, Judged{kindOf(word.toString(), headwords, notebook)}).first;
+            if (it->second.kind == WordMark::Kind::Unknown && word.front().isUpper())
+                capitalForms.push_back(&*it);
         }
-    }
-    QList<WordMark> marks;
-    marks.reserve(candidates.size());
-    for (const auto& [mark, lower] : candidates) {
-        if (mark.kind == WordMark::Kind::Unknown && text[mark.start].isUpper() && unknownWords[lower].name())
+        Judged& form = it->second;
+        if (!form.kind)
             continue;
-        marks.append(mark);
+        if (*form.kind == WordMark::Kind::Unknown) {
+            form.seen.see(text, token);
+            if (word.front().isUpper())
+                capitals.append({marks.size(), &form});
+        }
+        marks.append({token.start, token.length, *form.kind});
     }
-    return marks;
+    // Only a word with a capital can be a name: its writings with one are gathered, and its writing
+    // in lower case looked up, which keeps the rest of the unknown words free of copies.
+    const auto lowerOf = [](std::u16string_view form) { return QStringView(form).toString().toLower(); };
+    QHash<QString, CaseSeen> capitalised;
+    for (const auto* form : capitalForms)
+        capitalised[lowerOf(form->first)].add(form->second.seen);
+    for (auto word = capitalised.begin(); word != capitalised.end(); ++word) {
+        const QStringView key(word.key());
+        const auto lower = judged.find(std::u16string_view(key.utf16(), size_t(key.size())));
+        if (lower != judged.end())
+            word->add(lower->second.seen);
+    }
+    for (auto* form : capitalForms)
+        form->second.name = capitalised.value(lowerOf(form->first)).name();
+    QList<WordMark> kept;
+    qsizetype from = 0;
+    for (const auto& [index, form] : capitals) {
+        if (!form->name)
+            continue;
+        kept.append(marks.mid(from, index - from));
+        from = index + 1;
+    }
+    if (from == 0)
+        return marks;
+    kept.append(marks.mid(from));
+    return kept;
 }
 
 bool IsNameInText(QStringView text, const WordToken& token) {
