@@ -13,9 +13,9 @@ constexpr Rgb kWordHue{240, 150, 20};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-constexpr int kSteps = 40;
+constexpr int kSteps = 40; // shades from black through the hue to white
 // Beyond this, more contrast is not worth a colour further from the hue.
-constexpr double kComfortableContrast = 3.5; // shades from black through the hue to white
+constexpr double kComfortableContrast = 3.5;
 
 // Step 0 is black, kSteps / 2 the hue itself, kSteps white.
 Rgb shade(Rgb hue, int step) {
