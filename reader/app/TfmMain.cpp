@@ -60,7 +60,6 @@ QToolButton* toolButton(QToolBar* bar, QStyle* style, const QString& caption, co
     button->setStyle(style);
     button->setText(caption);
     button->setObjectName(objectName);
-    button->setAccessibleName(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(button);
     return button;
@@ -69,7 +68,6 @@ QToolButton* toolButton(QToolBar* bar, QStyle* style, const QString& caption, co
 QPushButton* pushButton(QWidget* parent, QLayout* layout, const QString& caption, const QString& objectName) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
-    button->setAccessibleName(caption);
     layout->addWidget(button);
     return button;
 }
@@ -94,7 +92,6 @@ QPlainTextEdit* pane(QWidget* parent, const QString& objectName, const QString& 
 QLabel* link(QWidget* parent, const QString& caption, const QString& objectName, const QColor& color) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(objectName);
-    label->setAccessibleName(caption);
     label->setCursor(Qt::PointingHandCursor);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -376,10 +373,8 @@ void TfmMain::buildPages() {
     suiRadioButton2->setObjectName(QStringLiteral("suiRadioButton2"));
     suiRadioButton3 = new QRadioButton(QStringLiteral("左右对照"), row);
     suiRadioButton3->setObjectName(QStringLiteral("suiRadioButton3"));
-    for (QRadioButton* button : {suiRadioButton1, suiRadioButton2, suiRadioButton3}) {
-        button->setAccessibleName(button->text());
+    for (QRadioButton* button : {suiRadioButton1, suiRadioButton2, suiRadioButton3})
         rowLayout->addWidget(button);
-    }
     BtnRead = pushButton(row, rowLayout, QStringLiteral("朗读 => TTS语音"), QStringLiteral("BtnRead"));
     BtnOnline = pushButton(row, rowLayout, QStringLiteral("在线学习"), QStringLiteral("BtnOnline"));
     BtnDict = pushButton(row, rowLayout, QStringLiteral("英汉词典"), QStringLiteral("BtnDict"));
@@ -393,7 +388,6 @@ void TfmMain::buildPages() {
     rowLayout->addSpacing(12);
     chkAutoRun = new QCheckBox(QStringLiteral("开机自运行"), row);
     chkAutoRun->setObjectName(QStringLiteral("chkAutoRun"));
-    chkAutoRun->setAccessibleName(chkAutoRun->text());
     rowLayout->addWidget(chkAutoRun);
     PageControl1->setCornerWidget(row, Qt::TopRightCorner);
 }

@@ -20,7 +20,6 @@ const QString kSection = QStringLiteral("History");
 QPushButton* button(QWidget* parent, const QString& caption, const QString& objectName) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
-    b->setAccessibleName(caption);
     b->setAutoDefault(false);
     return b;
 }

@@ -102,7 +102,7 @@ void RecordingFollower::positionChanged(qint64 ms) {
     mark.cursor.setPosition(
         int(std::min<qsizetype>(span.start + span.length, pane_.document()->characterCount() - 1)),
         QTextCursor::KeepAnchor);
-    mark.format.setBackground(QColor(255, 236, 179));
+    mark.format = PaneMarks::sentenceFormat(pane_);
     PaneMarks::of(pane_).setLayer(PaneMarks::Heard, {mark});
 }
 

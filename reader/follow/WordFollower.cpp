@@ -5,8 +5,8 @@
 #include "panes/PaneMarks.h"
 #include "speech/SpeechController.h"
 
+#include <QEvent>
 #include <QGuiApplication>
-
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -43,6 +43,14 @@ WordFollower::WordFollower(QPlainTextEdit& pane, Clock clock, QObject* parent)
         if (builder_ && pane_.textCursor().hasSelection())
             userMoved_ = true;
     });
+    pane_.installEventFilter(this);
+}
+
+bool WordFollower::eventFilter(QObject* watched, QEvent* event) {
+    // A new background or text colour asks for other colours of the mark.
+    if (watched == &pane_ && event->type() == QEvent::PaletteChange && marked_)
+        drawMark();
+    return false;
 }
 
 void WordFollower::setEnabled(bool enabled) {
@@ -165,14 +173,18 @@ void WordFollower::show(const std::optional<TimedSpan>& heard) {
         PaneMarks::of(pane_).clearLayer(PaneMarks::Word);
         return;
     }
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(pane_.document());
-    mark.cursor.setPosition(int(word->start));
-    mark.cursor.setPosition(int(word->end()), QTextCursor::KeepAnchor);
-    mark.format.setBackground(QColor(255, 214, 102));
-    PaneMarks::of(pane_).setLayer(PaneMarks::Word, {mark});
+    drawMark();
     keepInView(*word);
     emit wordMarked(word->start, word->length);
+}
+
+void WordFollower::drawMark() {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(pane_.document());
+    mark.cursor.setPosition(int(marked_->start));
+    mark.cursor.setPosition(int(marked_->end()), QTextCursor::KeepAnchor);
+    mark.format = PaneMarks::wordFormat(pane_);
+    PaneMarks::of(pane_).setLayer(PaneMarks::Word, {mark});
 }
 
 void WordFollower::keepInView(const TimedSpan& word) {

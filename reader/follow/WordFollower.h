@@ -49,8 +49,12 @@ signals:
     // No word is marked any more.
     void markCleared();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void tick();
+    void drawMark();
     bool follow(const std::shared_ptr<const SpeechEventLog>& log);
     void clear();
     void reset();

@@ -60,7 +60,6 @@ TfrmEngOnlineData::TfrmEngOnlineData(QWidget* parent)
 
     suiButton1 = new QPushButton(QStringLiteral("刷新"), this);
     suiButton1->setObjectName(QStringLiteral("suiButton1"));
-    suiButton1->setAccessibleName(suiButton1->text());
     suiButton1->setToolTip(QStringLiteral("刷新在线学习资源列表"));
 
     auto* reminder = new QLabel(

@@ -1,6 +1,33 @@
 #include "PaneMarks.h"
 
+#include "core/marks/MarkColours.h"
+
 #include <QPlainTextEdit>
+
+namespace {
+
+Rgb rgbOf(const QColor& colour) {
+    const QColor c = colour.toRgb();
+    return {c.red(), c.green(), c.blue()};
+}
+
+QColor colourOf(Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+MarkColours coloursFor(const QPlainTextEdit& pane) {
+    return MarkColoursFor(rgbOf(pane.palette().color(QPalette::Base)),
+                          rgbOf(pane.palette().color(QPalette::Text)));
+}
+
+QTextCharFormat markFormat(Rgb background, Rgb text) {
+    QTextCharFormat format;
+    format.setBackground(colourOf(background));
+    format.setForeground(colourOf(text));
+    return format;
+}
+
+} // namespace
 
 PaneMarks::PaneMarks(QPlainTextEdit& pane) : QObject(&pane), pane_(pane) {
     setObjectName(QStringLiteral("PaneMarks"));
@@ -33,4 +60,14 @@ void PaneMarks::apply() {
     for (const auto& [layer, marks] : layers_)
         all += marks;
     pane_.setExtraSelections(all);
+}
+
+QTextCharFormat PaneMarks::sentenceFormat(const QPlainTextEdit& pane) {
+    const MarkColours colours = coloursFor(pane);
+    return markFormat(colours.sentence, colours.sentenceText);
+}
+
+QTextCharFormat PaneMarks::wordFormat(const QPlainTextEdit& pane) {
+    const MarkColours colours = coloursFor(pane);
+    return markFormat(colours.word, colours.wordText);
 }

@@ -23,6 +23,11 @@ public:
     void clearLayer(Layer layer) { setLayer(layer, {}); }
     const QList<QTextEdit::ExtraSelection>& layer(Layer layer) const;
 
+    // How a sentence, and the word over it, are marked on this pane: in colours chosen for the pane's
+    // own background and text, so that the marks and the text on them can be seen.
+    static QTextCharFormat sentenceFormat(const QPlainTextEdit& pane);
+    static QTextCharFormat wordFormat(const QPlainTextEdit& pane);
+
 private:
     explicit PaneMarks(QPlainTextEdit& pane);
     void apply();

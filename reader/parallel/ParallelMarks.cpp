@@ -15,7 +15,6 @@
 
 namespace {
 
-const QColor kPairBackground(255, 230, 120);
 const QColor kCoverColour(150, 150, 150);
 
 int clampedPosition(const QPlainTextEdit& pane, qsizetype position) {
@@ -30,11 +29,10 @@ QTextEdit::ExtraSelection markOf(const QPlainTextEdit& pane, const TextSpan& spa
     return {cursor, format};
 }
 
-QTextCharFormat pairFormat(bool hidden) {
-    QTextCharFormat format;
-    format.setBackground(kPairBackground);
+QTextCharFormat pairFormat(const QPlainTextEdit& pane, bool hidden) {
+    QTextCharFormat format = PaneMarks::sentenceFormat(pane);
     if (hidden)
-        format.setForeground(kPairBackground);
+        format.setForeground(format.background());
     return format;
 }
 
@@ -131,6 +129,7 @@ bool ParallelMarks::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
+    case QEvent::PaletteChange: // a new background asks for other colours
         if (watched == &left_ || watched == &right_)
             updatePairMarks();
         break;
@@ -257,12 +256,13 @@ void ParallelMarks::updatePairMarks() {
     QList<QTextEdit::ExtraSelection> leftPair;
     QList<QTextEdit::ExtraSelection> rightPair;
     if (b.leftCount > 0)
-        leftPair << markOf(left_, b.left,
-                           pairFormat(hidden(coverLeft_, revealedLeft_, alignment_.leftSentences, b.left)));
+        leftPair << markOf(
+            left_, b.left,
+            pairFormat(left_, hidden(coverLeft_, revealedLeft_, alignment_.leftSentences, b.left)));
     if (b.rightCount > 0)
         rightPair << markOf(
             right_, b.right,
-            pairFormat(hidden(coverRight_, revealedRight_, alignment_.rightSentences, b.right)));
+            pairFormat(right_, hidden(coverRight_, revealedRight_, alignment_.rightSentences, b.right)));
     leftMarks.setLayer(PaneMarks::Sentence, leftPair);
     rightMarks.setLayer(PaneMarks::Sentence, rightPair);
     // The pane of the caret (or of the voice, the left one) shows its sentence already.

@@ -84,9 +84,9 @@ void PracticeWindow::buildControls() {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     lblSentence->setFont(fonts::scaled(lblSentence->font(), 1.4));
-    lblPosition->setAccessibleName(QStringLiteral("句子位置"));
-    lblSentence->setAccessibleName(QStringLiteral("原句"));
-    lblTranslation->setAccessibleName(QStringLiteral("译文"));
+    lblPosition->setAccessibleDescription(QStringLiteral("句子位置"));
+    lblSentence->setAccessibleDescription(QStringLiteral("原句"));
+    lblTranslation->setAccessibleDescription(QStringLiteral("译文"));
     layout->addWidget(lblPosition);
     layout->addWidget(lblSentence);
     layout->addWidget(lblTranslation);
@@ -126,7 +126,7 @@ void PracticeWindow::buildControls() {
     lblMeasures = new QLabel(this);
     lblMeasures->setWordWrap(true);
     lblMeasures->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    lblMeasures->setAccessibleName(QStringLiteral("比较结果"));
+    lblMeasures->setAccessibleDescription(QStringLiteral("比较结果"));
     layout->addWidget(lblMeasures);
 
     auto* takesRow = new QHBoxLayout;
@@ -149,7 +149,7 @@ void PracticeWindow::buildControls() {
 
     lblStatus = new QLabel(this);
     lblStatus->setWordWrap(true);
-    lblStatus->setAccessibleName(QStringLiteral("状态"));
+    lblStatus->setAccessibleDescription(QStringLiteral("状态"));
     layout->addWidget(lblStatus);
     barAlignment = new QProgressBar(this);
     barAlignment->setRange(0, 0); // busy: the alignment cannot tell how far it is

@@ -93,7 +93,7 @@ void TForm1::buildControls() {
     sbStatus->setSizeGripEnabled(false);
     for (auto*& panel : statusPanels_) {
         panel = new QLabel(sbStatus);
-        panel->setAccessibleName(QStringLiteral("状态"));
+        panel->setAccessibleDescription(QStringLiteral("状态"));
     }
     statusPanels_[0]->setFixedWidth(120);
     statusPanels_[1]->setMinimumWidth(50);

@@ -81,7 +81,7 @@ MediaPlayerBar::MediaPlayerBar(QWidget* parent) : QWidget(parent) {
     positionSlider->setAccessibleName(QStringLiteral("播放位置"));
     positionSlider->setRange(0, 0);
     timeLabel = new QLabel(this);
-    timeLabel->setAccessibleName(QStringLiteral("播放时间"));
+    timeLabel->setAccessibleDescription(QStringLiteral("播放时间"));
     volumeSlider = new QSlider(Qt::Horizontal, this);
     volumeSlider->setAccessibleName(QStringLiteral("音量"));
     volumeSlider->setToolTip(volumeSlider->accessibleName());

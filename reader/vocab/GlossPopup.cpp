@@ -3,6 +3,9 @@
 #include "core/words/WordForms.h"
 #include "platform/Fonts.h"
 
+#include <QAccessible>
+#include <QEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,45 +13,48 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-GlossPopup::GlossPopup(QWidget* parent) : QFrame(parent, Qt::Popup) {
+GlossPopup::GlossPopup(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("GlossPopup"));
-    setAccessibleName(QStringLiteral("词义"));
-    setFrameShape(QFrame::StyledPanel);
+    setWindowTitle(QStringLiteral("词义"));
     setMaximumWidth(360);
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
 
-    word = new QLabel(this);
+    // Read by their text; what each one holds is its description.
+    word = new QLabel(frame);
     word->setObjectName(QStringLiteral("GlossWord"));
-    word->setAccessibleName(QStringLiteral("单词"));
+    word->setAccessibleDescription(QStringLiteral("单词"));
     QFont bold = fonts::scaled(word->font(), 1.3);
     bold.setBold(true);
     word->setFont(bold);
-    phonetic = new QLabel(this);
+    phonetic = new QLabel(frame);
     phonetic->setObjectName(QStringLiteral("GlossPhonetic"));
-    phonetic->setAccessibleName(QStringLiteral("音标"));
-    explanation = new QLabel(this);
+    phonetic->setAccessibleDescription(QStringLiteral("音标"));
+    explanation = new QLabel(frame);
     explanation->setObjectName(QStringLiteral("GlossExplanation"));
-    explanation->setAccessibleName(QStringLiteral("中文解释"));
+    explanation->setAccessibleDescription(QStringLiteral("中文解释"));
     explanation->setWordWrap(true);
     explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     for (QLabel* label : {word, phonetic, explanation})
         label->setTextFormat(Qt::PlainText);
 
-    speak = new QPushButton(QStringLiteral("朗读"), this);
+    speak = new QPushButton(QStringLiteral("朗读"), frame);
     speak->setObjectName(QStringLiteral("GlossSpeak"));
     speak->setAccessibleName(QStringLiteral("朗读单词"));
-    add = new QPushButton(QStringLiteral("加入生词本"), this);
+    add = new QPushButton(QStringLiteral("加入生词本"), frame);
     add->setObjectName(QStringLiteral("GlossAdd"));
-    add->setAccessibleName(QStringLiteral("加入生词本"));
-    online = new QPushButton(QStringLiteral("在线查词"), this);
+    online = new QPushButton(QStringLiteral("在线查词"), frame);
     online->setObjectName(QStringLiteral("GlossOnline"));
-    online->setAccessibleName(QStringLiteral("在线查词"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(speak);
     buttons->addWidget(add);
     buttons->addWidget(online);
     buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
     layout->addWidget(word);
     layout->addWidget(phonetic);
     layout->addWidget(explanation);
@@ -76,6 +82,12 @@ void GlossPopup::showGloss(const QString& surface, const std::optional<GlossEntr
     online->setVisible(!entry);
     add->setEnabled(!tooLong);
     add->setText(QStringLiteral("加入生词本"));
+    // Announced as it opens, and again when it shows another word while open.
+    setWindowTitle(QStringLiteral("词义：") + word->text());
+    setAccessibleDescription(
+        QStringList{phonetic->isVisibleTo(this) ? phonetic->text() : QString(), explanation->text()}
+            .join(u' ')
+            .trimmed());
     adjustSize();
     // Kept on the screen that holds the word.
     QPoint at = globalPosition;
@@ -86,5 +98,18 @@ void GlossPopup::showGloss(const QString& surface, const std::optional<GlossEntr
             at.setY(std::max(area.top(), at.y() - height() - 24));
     }
     move(at);
+    if (isVisible()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     show();
+    activateWindow();
+    speak->setFocus();
+}
+
+void GlossPopup::changeEvent(QEvent* event) {
+    // Like a popup, it goes when the user turns elsewhere.
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
+        hide();
+    QDialog::changeEvent(event);
 }

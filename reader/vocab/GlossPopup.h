@@ -2,7 +2,7 @@
 
 #include "core/words/WordGlossary.h"
 
-#include <QFrame>
+#include <QDialog>
 
 #include <optional>
 
@@ -11,7 +11,9 @@ class QPushButton;
 
 // The small window that shows a word's dictionary form, IPA and Chinese, with buttons to speak the
 // word and to add it to the notebook. Without an entry it offers the online dictionary instead.
-class GlossPopup : public QFrame {
+// A frameless window of its own rather than a popup, so that a screen reader finds it, reads it
+// as it opens and reaches its buttons; Escape, or a click elsewhere, closes it.
+class GlossPopup : public QDialog {
     Q_OBJECT
 public:
     explicit GlossPopup(QWidget* parent = nullptr);
@@ -33,6 +35,9 @@ signals:
     void speakClicked(const QString& word);
     void addClicked();
     void onlineClicked(const QString& word);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QString surface_;

@@ -35,7 +35,6 @@ constexpr OrderChoice kOrders[] = {{u"最近加入的在前", NotebookOrder::Add
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setAccessibleName(caption);
     return b;
 }
 

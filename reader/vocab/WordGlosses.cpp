@@ -4,6 +4,7 @@
 #include "VocabularyServices.h"
 
 #include "core/UserError.h"
+#include "core/words/VocabularyMarks.h"
 #include "core/words/WordTokens.h"
 #include "platform/ErrorGuard.h"
 
@@ -88,7 +89,9 @@ bool WordGlosses::showForPosition(int position, const QPoint& globalPosition) {
         try {
             entry = glossary->lookUp(form_);
             if (!entry)
-                message = QStringLiteral("词典里没有这个词。");
+                message = IsNameInText(pane_.toPlainText(), {block.position() + token->start, token->length})
+                              ? QStringLiteral("人名或地名，词典里没有。")
+                              : QStringLiteral("词典里没有这个词。");
         } catch (const UserError& error) {
             message = error.text();
         }

@@ -1,15 +1,20 @@
 // The windows worked as a screen reader works them: through their accessible interfaces.
 #include "app/ReaderWindows.h"
 #include "app/TfmMain.h"
+#include "core/documents/ReadingDocument.h"
+#include "documents/DocumentCommands.h"
 #include "documents/TfrmHistory.h"
 #include "platform/DesktopIntegration.h"
+#include "speech/SpeechController.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -17,8 +22,17 @@
 
 namespace {
 
-QAccessibleInterface* accessible(QWidget* widget) {
-    return QAccessible::queryAccessibleInterface(widget);
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The names of a menu's items, as a screen reader lists them.
+QStringList itemNames(QMenu* menu) {
+    QStringList names;
+    QAccessibleInterface* iface = accessible(menu);
+    for (int i = 0; i < iface->childCount(); ++i)
+        names << iface->child(i)->text(QAccessible::Name);
+    return names;
 }
 
 // The default action is the first one offered, as a screen reader takes it.
@@ -74,6 +88,47 @@ private slots:
         QSignalSpy pressed(w.ToolButton5, &QToolButton::clicked);
         doDefaultAction(w.ToolButton5);
         QCOMPARE(pressed.size(), 1);
+    }
+
+    // A screen reader hears the caption a control shows now, and is told when it changes.
+    void namesFollowCaptions() {
+        AccessibilityEvents events;
+        const QString path = env.path(QStringLiteral("with voice.vbd"));
+        WriteDocumentFile(path,
+                          {QStringLiteral("Hello there"), {}, {}, QStringLiteral("audio/hello.wav"), {}});
+        TfmMain w({});
+        QCOMPARE(accessible(w.BtnRead)->text(QAccessible::Name), kReadTts);
+        events.clear();
+        w.documents->OpenDocument(path);
+        QCOMPARE(w.BtnRead->text(), kReadHuman);
+        QCOMPARE(accessible(w.BtnRead)->text(QAccessible::Name), kReadHuman);
+        QVERIFY(events.contains(QAccessible::NameChanged, w.BtnRead));
+        w.N13->trigger(); // a new document reads with the voice again
+        QCOMPARE(accessible(w.BtnRead)->text(QAccessible::Name), kReadTts);
+
+        // The context item "朗读" reads "朗读全部" while text is selected.
+        w.MemMain->setPlainText(QStringLiteral("Hello there"));
+        w.MemMain->selectAll();
+        w.speech->PopupMenu1Popup();
+        QVERIFY2(itemNames(w.PopupMenu1).contains(QStringLiteral("朗读全部")),
+                 qPrintable(itemNames(w.PopupMenu1).join(u'|')));
+        w.MemMain->moveCursor(QTextCursor::End);
+        w.speech->PopupMenu1Popup();
+        QVERIFY(!itemNames(w.PopupMenu1).contains(QStringLiteral("朗读全部")));
+    }
+
+    // A name copied from a caption stays behind when the caption changes: buttons and labels are named
+    // by what they show, and a label's purpose is its description.
+    void noControlKeepsACopyOfItsCaption() {
+        ReaderWindows windows({});
+        TfrmHistory manager(&windows.main(), {});
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                QVERIFY2(button->text().isEmpty() || button->accessibleName() != button->text(),
+                         qPrintable(button->text()));
+            for (QLabel* label : window->findChildren<QLabel*>())
+                QVERIFY2(label->accessibleName().isEmpty(), qPrintable(label->accessibleName()));
+        }
     }
 
     void everyTopLevelWindowIsAWindowNamedByItsCaption() {

@@ -1,13 +1,20 @@
+#include "core/marks/Contrast.h"
+#include "core/speech/SpeechEventLog.h"
+#include "core/text/AnsiCodec.h"
+#include "follow/WordFollower.h"
 #include "panes/PaneMarks.h"
 #include "parallel/ParallelMarks.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +39,10 @@ void clickAt(QPlainTextEdit& pane, int position) {
     QTextCursor cursor(pane.document());
     cursor.setPosition(position);
     QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pane.cursorRect(cursor).center());
+}
+
+Rgb rgbOf(const QBrush& brush) {
+    return {brush.color().red(), brush.color().green(), brush.color().blue()};
 }
 
 const QString kLeft = u"A Title\n\nOne. Two is here.\n\nThree."_s;
@@ -153,6 +164,50 @@ private slots:
         QVERIFY(p.right->verticalScrollBar()->value() > 0);
         QVERIFY(p.right->viewport()->rect().contains(p.right->cursorRect(counterpart).center()));
         QCOMPARE(p.right->textCursor().position(), 0); // scrolled, not moved
+    }
+
+    // The word being spoken stands out from the sentence mark under it, the sentence mark from the pane,
+    // and the text on either stays readable, whatever background and text colour the pane is given.
+    void marksStandOutOnEveryBackground() {
+        Panes p(kLeft, kRight);
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        p.marks.setPairing(true);
+        QVERIFY(p.aligned());
+        caretTo(*p.left, int(kLeft.indexOf(u"is here")));
+        // The voice at the word "is", as the reader follows it.
+        auto log = std::make_shared<SpeechEventLog>(ansi::toCrLf(kLeft), 1000);
+        log->record(EngineEvent::Word, int(ansi::toCrLf(kLeft).indexOf(u"is here")) + 1, 0);
+        const std::vector<std::int16_t> sound(1000, 5000);
+        log->setStreamOffset(0);
+        log->addSamples(sound.data(), qsizetype(sound.size()));
+        log->finish();
+        qint64 played = 50;
+        WordFollower follower(*p.left, {[&] { return log; }, [&] { return played; }});
+        follower.voiceTended();
+        QTRY_COMPARE(marked(*p.left, PaneMarks::Word), QStringList{u"is"_s});
+        QCOMPARE(marked(*p.left, PaneMarks::Sentence), QStringList{u"Two is here."_s});
+
+        // The backgrounds and text colours the colour dialog offers, and the panes' own.
+        QList<QColor> offered{QColor(192, 220, 192)};
+        for (int i = 0; i < 48; ++i)
+            offered << QColorDialog::standardColor(i);
+        for (const QColor& background : offered)
+            for (const QColor& text : {QColor(Qt::black), QColor(Qt::white), QColor(Qt::red), background}) {
+                QPalette palette = p.left->palette();
+                palette.setColor(QPalette::Base, background);
+                palette.setColor(QPalette::Text, text);
+                p.left->setPalette(palette);
+                const QTextCharFormat sentence =
+                    PaneMarks::of(*p.left).layer(PaneMarks::Sentence).value(0).format;
+                const QTextCharFormat word = PaneMarks::of(*p.left).layer(PaneMarks::Word).value(0).format;
+                const Rgb pane = rgbOf(background);
+                const QByteArray where = (background.name() + u" text "_s + text.name()).toLatin1();
+                QVERIFY2(ContrastRatio(rgbOf(sentence.background()), pane) >= 3.0, where);
+                QVERIFY2(ContrastRatio(rgbOf(word.background()), rgbOf(sentence.background())) >= 3.0, where);
+                QVERIFY2(ContrastRatio(rgbOf(sentence.foreground()), rgbOf(sentence.background())) >= 4.5,
+                         where);
+                QVERIFY2(ContrastRatio(rgbOf(word.foreground()), rgbOf(word.background())) >= 4.5, where);
+            }
     }
 
     // Marks are display only: texts, modified state, undo and selections stay as they were.

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -71,4 +75,37 @@ std::optional<audio::WaveFormat> ScriptedDialogs::waveFormat(QWidget*, const aud
     const auto answer = waveFormats.front();
     waveFormats.pop_front();
     return answer;
+}
+
+namespace {
+
+// The handler is a plain function: the events go to one list.
+QList<std::pair<QAccessible::Event, const QObject*>>& heard() {
+    static QList<std::pair<QAccessible::Event, const QObject*>> events;
+    return events;
+}
+
+} // namespace
+
+AccessibilityEvents::AccessibilityEvents() {
+    // Qt sends events only while an assistive tool listens; the platform is told one does.
+    if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        platform->setActive(true);
+    heard().clear();
+    previous_ = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        heard().append({event->type(), event->object()});
+    });
+}
+
+AccessibilityEvents::~AccessibilityEvents() {
+    QAccessible::installUpdateHandler(previous_);
+    heard().clear();
+}
+
+bool AccessibilityEvents::contains(QAccessible::Event type, const QObject* object) const {
+    return heard().contains({type, object});
+}
+
+void AccessibilityEvents::clear() {
+    heard().clear();
 }

@@ -3,6 +3,8 @@
 #include "TestEnvironment.h"
 #include "platform/Dialogs.h"
 
+#include <QAccessible>
+#include <QList>
 #include <QStringList>
 
 #include <deque>
@@ -48,4 +50,20 @@ private:
     std::deque<QFont> fonts;
     std::deque<QColor> colors;
     std::deque<std::optional<audio::WaveFormat>> waveFormats;
+};
+
+// What a screen reader hears: accessibility switched on as an assistive tool switches it on, and the
+// events the windows send, kept while the object lives.
+class AccessibilityEvents {
+public:
+    AccessibilityEvents();
+    ~AccessibilityEvents();
+    AccessibilityEvents(const AccessibilityEvents&) = delete;
+    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
+
+    bool contains(QAccessible::Event type, const QObject* object) const;
+    void clear();
+
+private:
+    QAccessible::UpdateHandler previous_;
 };

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -55,6 +56,14 @@ void press(QAbstractButton* button) {
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(clicked.wait(2000));
+}
+
+// The names of an accessible interface and all below it.
+QStringList namesBelow(QAccessibleInterface* iface) {
+    QStringList names{iface->text(QAccessible::Name)};
+    for (int i = 0; i < iface->childCount(); ++i)
+        names += namesBelow(iface->child(i));
+    return names;
 }
 
 void placeCaret(QPlainTextEdit& pane, const QString& before) {
@@ -108,6 +117,9 @@ private slots:
         QCOMPARE(s.spoken, QStringList{u"go"_s});
         press(popup.add);
         QCOMPARE(popup.add->text(), u"已加入生词本"_s);
+        // A screen reader hears the caption the button shows now.
+        QCOMPARE(QAccessible::queryAccessibleInterface(popup.add)->text(QAccessible::Name),
+                 u"已加入生词本"_s);
         const QList<NotebookEntry> entries = s.services.notebook().entries();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().word, u"go"_s);
@@ -136,6 +148,45 @@ private slots:
         QVERIFY(!s.glosses.popup().isVisible());
     }
 
+    // The popup is a window of the application's accessible tree, read and worked from the keyboard.
+    void popupIsAWindowAScreenReaderReads() {
+        Setup s(dict, env.path(u"g.sqlite"_s));
+        QVERIFY(QTest::qWaitForWindowExposed(&s.pane));
+        AccessibilityEvents events;
+        placeCaret(s.pane, u"went"_s);
+        QVERIFY(s.glosses.showAtCaret());
+        GlossPopup& popup = s.glosses.popup();
+        QVERIFY(events.contains(QAccessible::DialogStart, &popup));
+
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface* window = nullptr;
+        for (int i = 0; i < application->childCount(); ++i)
+            if (application->child(i)->object() == &popup)
+                window = application->child(i);
+        QVERIFY(window);
+        QVERIFY(window->role() == QAccessible::Dialog || window->role() == QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), u"词义：go"_s);
+        const QStringList names = namesBelow(window);
+        for (const QString& text : {u"go"_s, u"/ɡəʊ/"_s, u"v. 去；走"_s})
+            QVERIFY2(names.contains(text), qPrintable(names.join(u'|')));
+
+        // Tab goes from button to button; Escape closes.
+        QTRY_VERIFY(popup.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), popup.speak);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), popup.add);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!popup.isVisible());
+
+        // Another word while it is open is announced too.
+        QVERIFY(s.glosses.showAtCaret());
+        events.clear();
+        placeCaret(s.pane, u"home"_s);
+        QVERIFY(s.glosses.showAtCaret());
+        QVERIFY(events.contains(QAccessible::NameChanged, &popup));
+        QCOMPARE(window->text(QAccessible::Name), u"词义：home"_s);
+    }
+
     void withoutDictionaryTheOnlineWindowIsOffered() {
         Setup s(env.path(u"missing.mdb"_s), env.path(u"c.sqlite"_s));
         placeCaret(s.pane, u"home"_s);
@@ -154,6 +205,11 @@ private slots:
         QVERIFY(s.glosses.showAtCaret());
         QCOMPARE(s.glosses.popup().explanation->text(), u"词典里没有这个词。"_s);
         QVERIFY(s.glosses.popup().online->isVisibleTo(&s.glosses.popup()));
+        // A capital kept where no sentence starts makes a name, also where a sentence starts.
+        s.pane.setPlainText(u"Zorbl went home.\nThey and Zorbl slept."_s);
+        s.pane.moveCursor(QTextCursor::Start);
+        QVERIFY(s.glosses.showAtCaret());
+        QCOMPARE(s.glosses.popup().explanation->text(), u"人名或地名，词典里没有。"_s);
         s.pane.setPlainText(QString(10000, u'x'));
         QVERIFY(s.glosses.showAtCaret());
         QVERIFY(s.glosses.popup().explanation->text().contains(u"10000"_s));

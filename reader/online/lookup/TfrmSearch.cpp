@@ -50,7 +50,6 @@ TfrmSearch::TfrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     BtnSearch = new QPushButton(QStringLiteral("查词"), this);
     BtnSearch->setObjectName(QStringLiteral("BtnSearch"));
-    BtnSearch->setAccessibleName(QStringLiteral("查词"));
     top->addWidget(BtnSearch);
 
     groupDictionaries = new QGroupBox(QStringLiteral("选择词典"), this);
@@ -67,7 +66,6 @@ TfrmSearch::TfrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
         const lookup::Service& service = lookup::services()[i];
         auto* box = new QCheckBox(service.caption, groupDictionaries);
         box->setObjectName(QStringLiteral("chk_") + service.name);
-        box->setAccessibleName(service.caption);
         box->setChecked(true);
         boxes->addWidget(box);
         *members[i] = box;

@@ -183,6 +183,37 @@ private slots:
         QCOMPARE(seen, (QStringList{u"cats:notebook"_s, u"zorbl:unknown"_s, u"Cats:notebook"_s,
                                     u"Zorbl:unknown"_s}));
     }
+
+    // A word without an entry that keeps its capital across the text is a name, wherever it stands.
+    void namesAreNotMarked_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("marked");
+        QTest::addColumn<bool>("firstIsName");
+        QTest::newRow("capital at a start and within")
+            << u"Mimi sat. The cat saw Mimi."_s << QStringList{} << true;
+        QTest::newRow("only ever at starts") << u"Mimi sat. Mimi ran!"_s << QStringList{} << true;
+        QTest::newRow("only within") << u"The cat saw Mimi."_s << QStringList{} << true;
+        QTest::newRow("in lower case too")
+            << u"Zorbl sat. A zorbl ran."_s << QStringList{u"Zorbl"_s, u"zorbl"_s} << false;
+        QTest::newRow("within a longer word")
+            << u"Mimi sat. A mimicat ran."_s << QStringList{u"mimicat"_s} << true;
+    }
+    void namesAreNotMarked() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, marked);
+        QFETCH(bool, firstIsName);
+        const QSet<QString> headwords{u"the"_s, u"cat"_s, u"sat"_s, u"saw"_s, u"a"_s, u"ran"_s};
+        QStringList seen;
+        for (const WordMark& mark : MarkVocabulary(text, headwords, {}))
+            seen << text.mid(mark.start, mark.length);
+        QCOMPARE(seen, marked);
+        const QList<WordToken> tokens = TokenizeWords(text);
+        const auto first = std::find_if(tokens.begin(), tokens.end(), [&](const WordToken& token) {
+            return !headwords.contains(token.in(text).toString().toLower());
+        });
+        QVERIFY(first != tokens.end());
+        QCOMPARE(IsNameInText(text, *first), firstIsName);
+    }
 };
 
 QTEST_GUILESS_MAIN(WordFormsTest)
