@@ -1,8 +1,8 @@
 // Any bytes as the information feed: the notices stay bounded by the input and the version
 // check either gives a number or raises its error.
+#include "core/UserError.h"
 #include "core/online/FeedFile.h"
 #include "core/text/KeyedFile.h"
-#include "platform/ErrorGuard.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the wave file reader and reads the whole data chunk it finds.
+#include "core/UserError.h"
 #include "core/audio/RiffWave.h"
-#include "platform/ErrorGuard.h"
 
 #include <QBuffer>
 

@@ -16,7 +16,7 @@ void TfmMain::wireParallel() {
         QAction* action = menuFollow->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(true);
-        connect(action, &QAction::toggled, parallel, [this, set](bool on) { (parallel->*set)(on); });
+        connect(action, &QAction::toggled, parallel, set);
     };
     addSwitch(QStringLiteral("句子对照"), "FollowPairs", &ParallelMarks::setPairing);
     addSwitch(QStringLiteral("遮盖译文"), "FollowCoverRight", &ParallelMarks::setCoverRight);

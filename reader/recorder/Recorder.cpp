@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "core/UserError.h"
+#include "core/text/SaveFile.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,23 @@ Recorder::~Recorder() {
 void Recorder::setState(State state) {
     state_ = state;
     emit stateChanged(state);
+}
+
+bool Recorder::saveCopy(const QString& target) const {
+    if (state_ != State::Idle)
+        return false;
+    QFile source(recordedFile_);
+    QSaveFile copy(target);
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size()) {
+            copy.cancelWriting();
+            return false;
+        }
+    }
+    return CommitWhole(copy);
 }
 
 void Recorder::startRecording() {

@@ -34,6 +34,10 @@ public:
     qint64 playPosition() const { return data_ ? data_->position() : 0; }
     qint64 playSize() const { return data_ ? data_->size() : 0; }
 
+    // Copies the recording to target, replacing it only once the whole copy is written. False when
+    // there is no recording, while it is held open for recording or playing, or when the copy fails.
+    bool saveCopy(const QString& target) const;
+
     void startRecording();
     // Playing starts playback, or pauses and resumes it while it plays.
     void play();

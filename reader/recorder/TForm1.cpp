@@ -1,7 +1,6 @@
 #include "TForm1.h"
 
 #include "core/config/ProgramFolder.h"
-#include "core/text/SaveFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 
@@ -11,7 +10,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,22 +26,6 @@ QPushButton* makeButton(const QString& caption, QWidget* parent) {
     return button;
 }
 
-// Copies through a temporary file, so a failed copy leaves an existing target whole.
-void copyFile(const QString& from, const QString& to) {
-    QFile source(from);
-    QSaveFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        return;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 16);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return;
-        }
-    }
-    CommitWhole(target);
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
@@ -53,7 +35,12 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     UpdateStatus();
 }
 
-TForm1::~TForm1() = default;
+// Destroying the recorder, a child, completes a running recording, and closing the sound input
+// runs the event loop: by then this window is half destroyed and must hear neither it nor the timer.
+TForm1::~TForm1() {
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 void TForm1::buildControls() {
     setWindowTitle(QStringLiteral("蓝岸英语阅读器 - 录音机"));
@@ -127,16 +114,13 @@ void TForm1::buildControls() {
 }
 
 void TForm1::wire() {
-    const auto guarded = [this](void (TForm1::*handler)()) {
-        return guard::slot([this, handler] { (this->*handler)(); });
-    };
-    connect(btnRecord, &QPushButton::clicked, this, guarded(&TForm1::suitempbtnRecordClick));
-    connect(btnStop, &QPushButton::clicked, this, guarded(&TForm1::suitempbtnStopClick));
-    connect(btnPlay, &QPushButton::clicked, this, guarded(&TForm1::suitempbtnPlayClick));
-    connect(btnFormat, &QPushButton::clicked, this, guarded(&TForm1::suitempbtnFormatClick));
-    connect(suiButton1, &QPushButton::clicked, this, guarded(&TForm1::suiButton1Click));
-    connect(suiButton2, &QPushButton::clicked, this, guarded(&TForm1::suiButton2Click));
-    connect(tmStatusBar, &QTimer::timeout, this, guarded(&TForm1::tmStatusBarTimer));
+    guard::connect(btnRecord, &QPushButton::clicked, this, &TForm1::suitempbtnRecordClick);
+    guard::connect(btnStop, &QPushButton::clicked, this, &TForm1::suitempbtnStopClick);
+    guard::connect(btnPlay, &QPushButton::clicked, this, &TForm1::suitempbtnPlayClick);
+    guard::connect(btnFormat, &QPushButton::clicked, this, &TForm1::suitempbtnFormatClick);
+    guard::connect(suiButton1, &QPushButton::clicked, this, &TForm1::suiButton1Click);
+    guard::connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
+    guard::connect(tmStatusBar, &QTimer::timeout, this, &TForm1::tmStatusBarTimer);
     connect(recorder, &Recorder::stateChanged, this, [this] {
         UpdateButtons();
         UpdateStatus();
@@ -222,10 +206,9 @@ void TForm1::suiButton1Click() {
     request.defaultSuffix = QStringLiteral("wav");
     request.overwritePrompt = true;
     const auto target = dialogs::provider().saveFile(this, request);
-    // While recording or playing the file is held open and cannot be copied; nothing is reported.
-    if (!target || recorder->state() != RecorderState::Idle)
-        return;
-    copyFile(recorder->recordedFile(), *target);
+    // A copy that cannot be made (the file is held open while recording or playing) reports nothing.
+    if (target)
+        recorder->saveCopy(*target);
 }
 
 void TForm1::suiButton2Click() {

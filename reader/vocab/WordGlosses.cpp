@@ -14,13 +14,13 @@
 #include <QTextBlock>
 
 WordGlosses::WordGlosses(QPlainTextEdit& pane, VocabularyServices& services, Hooks hooks, QObject* parent)
-    : QObject(parent), pane_(pane), services_(services), hooks_(std::move(hooks)),
+    : QObject(parent), pane_(pane), services_(services), hooks_(std::move(hooks)), viewport_(pane.viewport()),
       popup_(new GlossPopup(&pane)) {
     hover_.setSingleShot(true);
     hover_.setInterval(kHoverMs);
     connect(&hover_, &QTimer::timeout, this, guard::slot([this] { showAt(hoverPosition_); }));
-    pane_.viewport()->setMouseTracking(true);
-    pane_.viewport()->installEventFilter(this);
+    viewport_->setMouseTracking(true);
+    viewport_->installEventFilter(this);
     connect(popup_, &GlossPopup::speakClicked, this, guard::slot([this] {
                 if (hooks_.speak)
                     hooks_.speak(popup_->entry() ? popup_->entry()->word : popup_->surface());
@@ -33,7 +33,7 @@ WordGlosses::WordGlosses(QPlainTextEdit& pane, VocabularyServices& services, Hoo
 }
 
 bool WordGlosses::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pane_.viewport()) {
+    if (watched == viewport_) {
         if (event->type() == QEvent::MouseMove) {
             const auto* move = static_cast<QMouseEvent*>(event);
             if (move->buttons() == Qt::NoButton) {

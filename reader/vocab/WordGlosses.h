@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -41,6 +42,8 @@ private:
     QPlainTextEdit& pane_;
     VocabularyServices& services_;
     Hooks hooks_;
+    // Kept for the event filter: while the pane is destroyed its viewport() must not be called.
+    QPointer<QWidget> viewport_;
     GlossPopup* popup_;
     QTimer hover_;
     QPoint hoverPosition_;

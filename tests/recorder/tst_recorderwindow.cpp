@@ -1,5 +1,6 @@
 #include "recorder/TForm1.h"
 #include "support/SoundServer.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include "core/audio/ConversionChain.h"
@@ -288,6 +289,31 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), content);
         QVERIFY(dialogs_->messages.isEmpty());
+    }
+
+    void copiesThatCannotBeMadeChangeNothing() {
+        const QString target = env_.path(u"kept.wav"_qs);
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("an earlier copy");
+        kept.close();
+        Recorder recorder(env_.path(u"Recorded.wav"_qs));
+        QVERIFY(!recorder.saveCopy(target)); // nothing recorded yet
+        QCOMPARE(readAll(target), QByteArray("an earlier copy"));
+
+        QFile recorded(recorder.recordedFile());
+        QVERIFY(recorded.open(QIODevice::WriteOnly));
+        recorded.write("RIFF recording");
+        recorded.close();
+        QVERIFY(!recorder.saveCopy(env_.path(u"no such folder/copy.wav"_qs)));
+        if (haveSound()) {
+            recorder.startRecording(); // the file is held open
+            QVERIFY(!recorder.saveCopy(target));
+            recorder.stop();
+            QCOMPARE(readAll(target), QByteArray("an earlier copy"));
+        }
+        QVERIFY(recorder.saveCopy(target));
+        QCOMPARE(readAll(target), readAll(recorder.recordedFile()));
     }
 
     void closingLeavesRecordingRunning() {

@@ -96,8 +96,8 @@ private slots:
         QTest::addColumn<QStringList>("sql");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << QStringList() << u"找不到词典文件"_s;
-        QTest::newRow("not a database") << QByteArray("Standard Jet DB\0\0\0garbage garbage", 35)
-                                        << QStringList() << u"这不是词典文件，或文件已损坏"_s;
+        QTest::newRow("not a database") << "Standard Jet DB\0\0\0garbage garbage"_ba << QStringList()
+                                        << u"这不是词典文件，或文件已损坏"_s;
         QTest::newRow("another program's database")
             << QByteArray() << QStringList{u"CREATE TABLE notes (text TEXT)"_s}
             << u"这不是词典文件（没有单词表）"_s;
