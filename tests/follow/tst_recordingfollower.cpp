@@ -1,4 +1,5 @@
 #include "core/align/SentenceSplitter.h"
+#include "core/words/WordTokens.h"
 #include "follow/RecordingFollower.h"
 #include "panes/PaneMarks.h"
 #include "support/SoundServer.h"
@@ -6,6 +7,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
@@ -39,9 +41,28 @@ QByteArray quietWave(int milliseconds) {
     return head + data;
 }
 
-QString heard(QPlainTextEdit& pane) {
-    const auto& marks = PaneMarks::of(pane).layer(PaneMarks::Heard);
+QString marked(QPlainTextEdit& pane, PaneMarks::Layer layer) {
+    const auto& marks = PaneMarks::of(pane).layer(layer);
     return marks.isEmpty() ? QString() : marks.first().cursor.selectedText();
+}
+
+QString heard(QPlainTextEdit& pane) {
+    return marked(pane, PaneMarks::Heard);
+}
+
+// Each sentence 700 ms, its words sharing it evenly.
+SpeechTimeline evenTimeline(const QString& text) {
+    SpeechTimeline timeline;
+    qint64 at = 0;
+    for (const TextSpan& span : SplitEnglishSentences(text)) {
+        const QList<WordToken> words = TokenizeWords(QStringView(text).mid(span.start, span.length));
+        for (qsizetype i = 0; i < words.size(); ++i)
+            timeline.words.append({span.start + words[i].start, words[i].length, at + 700 * i / words.size(),
+                                   at + 700 * (i + 1) / words.size()});
+        timeline.sentences.append({span.start, span.length, at, at + 700});
+        at += 700;
+    }
+    return timeline;
 }
 
 } // namespace
@@ -62,13 +83,10 @@ private slots:
         QPlainTextEdit pane;
         pane.setPlainText(u"One is here. Two is here. Three is here."_s);
         int alignments = 0;
-        RecordingFollower follower(pane, [&alignments](const QString& text, const QByteArray& wave) {
+        RecordingFollower follower(pane, [&alignments](const QString& text, const QString& recording,
+                                                       const practice::AlignmentProgress&) {
             ++alignments;
-            practice::RecordingTimeline timeline;
-            double at = 0;
-            for (const TextSpan& span : SplitEnglishSentences(text))
-                timeline.sentences.append({span, std::exchange(at, at + 700), at});
-            return wave.size() > 44 ? timeline : practice::RecordingTimeline{};
+            return QFileInfo(recording).size() > 44 ? evenTimeline(text) : std::optional<SpeechTimeline>();
         });
         QMediaPlayer player;
         QAudioOutput output;

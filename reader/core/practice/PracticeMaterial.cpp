@@ -5,8 +5,6 @@
 #include "core/UserError.h"
 #include "core/align/ParallelAligner.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,17 +33,16 @@ void PracticeMaterial::setVoice(int voice, int wordsPerMinute) {
         models_.clear();
 }
 
-void PracticeMaterial::setRecording(const QString& waveFile) {
-    QFile file(waveFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法打开录音文件 %1：%2").arg(waveFile, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    const RecordingTimeline timeline = CachedRecordingTimeline(left_, bytes, AlignmentCacheFolder());
-    recording_ = ReadWaveBytes(bytes);
+void PracticeMaterial::setRecording(const QString& recordingFile) {
+    const std::optional<SpeechTimeline> timeline =
+        CachedRecordingTimeline(left_, recordingFile, AlignmentCacheFolder());
+    if (!timeline)
+        return;
+    recording_ = ReadRecording(recordingFile);
     for (PracticeSentence& sentence : sentences_) {
         sentence.recorded.reset();
-        for (const TimedSpan& timed : timeline.sentences)
-            if (timed.span == sentence.span)
+        for (const TimedSpan& timed : timeline->sentences)
+            if (timed.start == sentence.span.start && timed.length == sentence.span.length)
                 sentence.recorded = timed;
     }
     models_.clear();
@@ -59,7 +56,7 @@ AudioClip PracticeMaterial::model(int index, double speed) {
     const PracticeSentence& s = sentences_.at(index);
     AudioClip clip;
     if (recording_ && s.recorded)
-        clip = TimeStretch(recording_->slice(s.recorded->beginMs, s.recorded->endMs), speed);
+        clip = TimeStretch(recording_->slice(double(s.recorded->beginMs), double(s.recorded->endMs)), speed);
     else
         clip = RenderSpeech(s.text, voice_, int(std::lround(wordsPerMinute_ * speed)));
     models_[key] = clip;

@@ -30,9 +30,9 @@ public:
 
     // The espeak-ng voice (index into its list) and its normal words per minute.
     void setVoice(int voice, int wordsPerMinute);
-    // Cuts the document's recording (a wave file) into the sentences; the cut is cached.
-    // Throws UserError; the synthetic voice stays the model then.
-    void setRecording(const QString& waveFile);
+    // Cuts the document's recording into the sentences; the cut is cached. Throws UserError (for
+    // a recording with no speech too); the synthetic voice stays the model then.
+    void setRecording(const QString& recordingFile);
     bool hasRecording() const { return recording_.has_value(); }
 
     // The model of a sentence at a speed from 0.5 to 1: the voice at that share of its rate, or the

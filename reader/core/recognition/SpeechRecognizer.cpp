@@ -20,8 +20,6 @@ namespace {
 
 const char* const kModelFolder = "/usr/share/pocketsphinx/model/en-us/en-us";
 const char* const kDictionary = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
-// The cepstral mean an utterance starts from, as the model's own default.
-constexpr float kInitialMean[] = {40, 3, -1};
 
 } // namespace
 
@@ -120,11 +118,12 @@ std::optional<std::vector<Segment>> SpeechRecognizer::decode(std::span<const std
 
     feat_t* features = ps_get_feat(ps);
     features->cmn = mean == MeanNormalisation::Batch ? CMN_BATCH : CMN_LIVE;
-    mfcc_t initial[64] = {};
-    const int width = std::min<int>(features->cmn_struct->veclen, 64);
-    for (int i = 0; i < width && i < int(std::size(kInitialMean)); ++i)
-        initial[i] = FLOAT2MFCC(kInitialMean[i]);
-    cmn_live_set(features->cmn_struct, initial);
+    // Each utterance starts from the model's own initial mean, not from where the last one ended.
+    std::vector<mfcc_t> initial(size_t(features->cmn_struct->veclen), 0);
+    const QList<QByteArray> values = QByteArray(cmd_ln_str_r(decoder_->config, "-cmninit")).split(',');
+    for (qsizetype i = 0; i < values.size() && i < qsizetype(initial.size()); ++i)
+        initial[size_t(i)] = FLOAT2MFCC(values[i].toFloat());
+    cmn_live_set(features->cmn_struct, initial.data());
 
     std::optional<std::vector<Segment>> result;
     if (ps_start_stream(ps) >= 0 && ps_start_utt(ps) >= 0) {
@@ -153,13 +152,14 @@ std::optional<std::vector<Segment>> SpeechRecognizer::decode(std::span<const std
 }
 
 std::optional<std::vector<Segment>> SpeechRecognizer::align(std::span<const std::int16_t> samples,
-                                                            const QStringList& words) {
+                                                            const QStringList& words, MeanNormalisation first) {
     if (words.isEmpty())
         return std::nullopt;
     const QByteArray grammar = sequenceGrammar(words);
-    auto segments = decode(samples, grammar, MeanNormalisation::Live);
+    auto segments = decode(samples, grammar, first);
     if (!segments)
-        segments = decode(samples, grammar, MeanNormalisation::Batch);
+        segments = decode(samples, grammar,
+                          first == MeanNormalisation::Batch ? MeanNormalisation::Live : MeanNormalisation::Batch);
     if (!segments)
         return std::nullopt;
     std::erase_if(*segments, [](const Segment& s) { return s.filler; });

@@ -62,10 +62,12 @@ public:
                                                MeanNormalisation mean = MeanNormalisation::Live);
 
     // Forced alignment: the words (dictionary forms the dictionary knows, see learn) said in this
-    // order, with optional silence between them. Tries again with the mean of the whole utterance
-    // when the audio does not match. The words' segments in order, fillers left out.
-    std::optional<std::vector<Segment>> align(std::span<const std::int16_t> samples,
-                                              const QStringList& words);
+    // order, with optional silence between them. Tries again with the other way of taking the
+    // mean when the audio does not match. The mean of the whole utterance keeps a silence before
+    // the words from being taken for their first sound. The words' segments in order, fillers
+    // left out.
+    std::optional<std::vector<Segment>> align(std::span<const std::int16_t> samples, const QStringList& words,
+                                              MeanNormalisation first = MeanNormalisation::Batch);
 
     // The grammar of align().
     static QByteArray sequenceGrammar(const QStringList& words);
