@@ -1,5 +1,6 @@
 // Sentences of a recording we did not time ourselves: another voice at another rate, with pauses of
 // uneven length between the sentences, found by alignment with our own rendering.
+#include "FliteReading.h"
 #include "ReadAloud.h"
 #include "Signals.h"
 #include "support/TestEnvironment.h"
@@ -31,6 +32,22 @@ const QString kText = QStringLiteral(
     "when spring came, the town held a small festival to thank the builders. Today tourists take "
     "photographs there. Have you ever seen it? It is worth a visit.");
 
+// Two texts for word timing: the first was used to choose the method's settings, the second only
+// to report how well they do.
+const QString kTuningText = QStringLiteral(
+    "Tom works at a small bakery near the station. He gets up at four every morning, long before "
+    "the sun rises. The first loaves go into the oven at five. By seven, a line of people waits at "
+    "the door.\n\nMost of them want the brown bread with seeds. Some ask for cakes, but those are "
+    "only ready after lunch. Tom likes the quiet hours best, when the street is empty and the air "
+    "smells of flour. On Sundays the bakery is closed, and he sleeps until noon.");
+const QString kHeldOutText = QStringLiteral(
+    "Lena found an old map in her grandfather's desk. It showed a path through the forest behind "
+    "the village, and a small cross beside a lake. She had never heard of a lake there. The next "
+    "Saturday she packed some sandwiches and a bottle of water, and set off early.\n\nThe path was "
+    "narrow and covered with leaves. Twice she lost it and had to turn back. Around midday the trees "
+    "opened, and there it was: a quiet, dark lake, with a wooden boat tied to a post. Nobody in the "
+    "village believed her story, until she showed them the photographs.");
+
 } // namespace
 
 class TestRecordingAlignment : public QObject {
@@ -38,6 +55,8 @@ class TestRecordingAlignment : public QObject {
 private slots:
     void sentenceStartsOfAnotherReading_data();
     void sentenceStartsOfAnotherReading();
+    void wordStartsOfAnotherSynthesiser_data();
+    void wordStartsOfAnotherSynthesiser();
     void alignmentIsCachedPerRecording();
     void cacheNamesKeepTheirPartsApart();
     void recordingsWithoutSpeechAreRefused();
@@ -71,12 +90,46 @@ void TestRecordingAlignment::sentenceStartsOfAnotherReading() {
     QStringList errors;
     for (qsizetype i = 0; i < timeline.sentences.size(); ++i) {
         const double error = double(timeline.sentences[i].beginMs) - reading.onsetsMs[size_t(i)];
-        within += std::abs(error) <= 150;
+        // A sentence begins with its first phone, and the silent closure of a stop ("People")
+        // is part of it, ahead of the burst where the loudness rises.
+        within += error >= -250 && error <= 150;
         errors.append(QString::number(std::lround(error)));
         QVERIFY(timeline.sentences[i].endMs >= timeline.sentences[i].beginMs);
     }
     qInfo("errors in ms: %s", qPrintable(errors.join(u' ')));
     QVERIFY2(within * 100 >= 95 * int(timeline.sentences.size()), qPrintable(errors.join(u' ')));
+}
+
+void TestRecordingAlignment::wordStartsOfAnotherSynthesiser_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("voice");
+    QTest::addRow("tuning, slt") << kTuningText << QStringLiteral("slt");
+    QTest::addRow("tuning, kal16") << kTuningText << QStringLiteral("kal16");
+    QTest::addRow("held out, rms") << kHeldOutText << QStringLiteral("rms");
+    QTest::addRow("held out, awb") << kHeldOutText << QStringLiteral("awb");
+}
+
+void TestRecordingAlignment::wordStartsOfAnotherSynthesiser() {
+    QFETCH(QString, text);
+    QFETCH(QString, voice);
+    const testsignal::TimedReading reading =
+        testsignal::FliteReading(text, voice, {250, 1800, 400, 900, 150, 1200, 600, 2500}, qHash(voice));
+    QVERIFY(!reading.audio.samples.empty());
+    const SpeechTimeline timeline = *AlignRecording(text, reading.audio);
+    QCOMPARE(timeline.words.size(), qsizetype(reading.wordStartsMs.size()));
+    std::vector<double> errors;
+    for (qsizetype i = 0; i < timeline.words.size(); ++i)
+        if (!std::isnan(reading.wordStartsMs[size_t(i)]))
+            errors.push_back(std::abs(double(timeline.words[i].beginMs) - reading.wordStartsMs[size_t(i)]));
+    QVERIFY(errors.size() * 10 >= reading.wordStartsMs.size() * 8); // flite's words were matched
+    std::sort(errors.begin(), errors.end());
+    const auto within = std::count_if(errors.begin(), errors.end(), [](double e) { return e <= 100; });
+    const double share = 100.0 * double(within) / double(errors.size());
+    const double median = errors[errors.size() / 2];
+    qInfo("%s: %zu words, %.1f %% within 100 ms, median error %.0f ms, 95th percentile %.0f ms",
+          qPrintable(voice), errors.size(), share, median, errors[errors.size() * 95 / 100]);
+    QVERIFY(share >= 90);
+    QVERIFY(median <= 40);
 }
 
 void TestRecordingAlignment::alignmentIsCachedPerRecording() {
@@ -110,7 +163,8 @@ void TestRecordingAlignment::alignmentIsCachedPerRecording() {
     for (const QByteArray& bad :
          {QByteArray("{\"sentences\": [{\"start\": 9999"), QByteArray("{\"words\":[],\"sentences\":[]}"),
           ToTimelineJson({{}, {first.sentences[0]}}, text),
-          ToTimelineJson({first.words, {first.sentences[2], first.sentences[1], first.sentences[0]}}, text)}) {
+          ToTimelineJson({first.words, {first.sentences[2], first.sentences[1], first.sentences[0]}},
+                         text)}) {
         plant(bad);
         const SpeechTimeline again = *CachedRecordingTimeline(text, wave, folder);
         QCOMPARE(again.sentences.size(), 3);
@@ -206,7 +260,8 @@ void TestRecordingAlignment::practiceModelsComeFromTheRecording() {
     QVERIFY(material.hasRecording());
     for (int i = 0; i < 3; ++i) {
         QVERIFY(material.sentence(i).recorded);
-        QVERIFY(std::abs(double(material.sentence(i).recorded->beginMs) - reading.onsetsMs[size_t(i)]) <= 150);
+        QVERIFY(std::abs(double(material.sentence(i).recorded->beginMs) - reading.onsetsMs[size_t(i)]) <=
+                150);
     }
     // The model is the recording's stretch of that sentence, slowed without changing its pitch.
     const TimedSpan second = *material.sentence(1).recorded;
