@@ -65,7 +65,8 @@ void TfmMain::wireFollow() {
        nullptr);
     on(item(QStringLiteral("上一句"), "followPrevious", Qt::Key_F6), &SentenceCommands::previous,
        &RecordingFollower::previous);
-    on(item(QStringLiteral("下一句"), "followNext", Qt::Key_F7), &SentenceCommands::next, &RecordingFollower::next);
+    on(item(QStringLiteral("下一句"), "followNext", Qt::Key_F7), &SentenceCommands::next,
+       &RecordingFollower::next);
     on(item(QStringLiteral("重复本句"), "followRepeat", Qt::Key_F8), &SentenceCommands::repeat,
        &RecordingFollower::repeat);
     QAction* loop = item(QStringLiteral("循环本句"), "followLoop", Qt::Key_F9);

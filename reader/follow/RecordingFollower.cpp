@@ -125,7 +125,8 @@ void RecordingFollower::aligned() {
 void RecordingFollower::positionChanged(qint64 ms) {
     if (!timeline_ || !player_ || player_->playbackState() == QMediaPlayer::StoppedState)
         return;
-    if (loopSentence_ >= 0 && !loopGap_.isActive() && player_->playbackState() == QMediaPlayer::PlayingState) {
+    if (loopSentence_ >= 0 && !loopGap_.isActive() &&
+        player_->playbackState() == QMediaPlayer::PlayingState) {
         const TimedSpan& looped = timeline_->sentences.at(loopSentence_);
         if (ms >= looped.endMs) {
             player_->pause();
@@ -142,7 +143,8 @@ void RecordingFollower::positionChanged(qint64 ms) {
     const qsizetype word = timeline_->wordAt(ms);
     if (sentence != markedSentence_) {
         markedSentence_ = sentence;
-        mark(PaneMarks::Heard, sentence >= 0 ? &timeline_->sentences.at(sentence) : nullptr, QColor(255, 236, 179));
+        mark(PaneMarks::Heard, sentence >= 0 ? &timeline_->sentences.at(sentence) : nullptr,
+             QColor(255, 236, 179));
     }
     if (word != markedWord_) {
         markedWord_ = word;
@@ -169,8 +171,8 @@ qsizetype RecordingFollower::current() const {
         return loopSentence_;
     const qint64 ms = player_->position();
     qsizetype sentence = 0;
-    for (qsizetype i = 0; i < timeline_->sentences.size() && timeline_->sentences.at(i).beginMs <= ms + kLeadInMs;
-         ++i)
+    for (qsizetype i = 0;
+         i < timeline_->sentences.size() && timeline_->sentences.at(i).beginMs <= ms + kLeadInMs; ++i)
         sentence = i;
     return sentence;
 }

@@ -112,7 +112,8 @@ int RunTimelineCommand(const QStringList& args, QTextStream& out, QTextStream& e
             out << QString::fromUtf8(ToTimelineJson(*timeline, text));
         } else {
             for (const TimedSpan& s : timeline->sentences)
-                out << s.beginMs << '\t' << s.endMs << '\t' << text.mid(s.start, s.length).simplified() << '\n';
+                out << s.beginMs << '\t' << s.endMs << '\t' << text.mid(s.start, s.length).simplified()
+                    << '\n';
         }
         out.flush();
         return 0;

@@ -100,7 +100,8 @@ FeatureMatrix Coarse(const FeatureMatrix& features, int factor) {
 
 // The path on the full rows, searched only within radius of a path found on rows averaged
 // factor at a time.
-DtwPath Refine(const FeatureMatrix& a, const FeatureMatrix& b, const DtwPath& coarse, int factor, int radius) {
+DtwPath Refine(const FeatureMatrix& a, const FeatureMatrix& b, const DtwPath& coarse, int factor,
+               int radius) {
     const int n = a.rows();
     constexpr int kUnset = -1;
     Window near{std::vector<int>(size_t(n), kUnset), std::vector<int>(size_t(n), kUnset)};

@@ -145,11 +145,13 @@ bool FitsText(const SpeechTimeline& timeline, const QString& text) {
         return true;
     };
     for (qsizetype i = 0; i < sentences.size(); ++i)
-        if (timeline.sentences[i].start != sentences[i].start || timeline.sentences[i].length != sentences[i].length)
+        if (timeline.sentences[i].start != sentences[i].start ||
+            timeline.sentences[i].length != sentences[i].length)
             return false;
-    const bool wordsInText = std::all_of(timeline.words.begin(), timeline.words.end(), [&text](const TimedSpan& w) {
-        return w.start >= 0 && w.length > 0 && w.end() <= text.size();
-    });
+    const bool wordsInText =
+        std::all_of(timeline.words.begin(), timeline.words.end(), [&text](const TimedSpan& w) {
+            return w.start >= 0 && w.length > 0 && w.end() <= text.size();
+        });
     return wordsInText && sane(timeline.sentences) && sane(timeline.words);
 }
 
@@ -276,8 +278,8 @@ std::optional<SpeechTimeline> AlignRecording(const QString& text, const AudioCli
         const double quiet = i == 0 ? std::min(QuietPoint(pauses, begin, -1), speech.begin * double(kHopMs))
                                     : QuietPoint(pauses, begin, -1);
         const double from = std::max(placed, quiet);
-        const double to = std::min(heard.durationMs(), i + 1 < count ? QuietPoint(pauses, end, +1)
-                                                                    : end + kWindowMarginMs);
+        const double to =
+            std::min(heard.durationMs(), i + 1 < count ? QuietPoint(pauses, end, +1) : end + kWindowMarginMs);
         const AudioClip window = heard.slice(from, std::max(from, to));
         const std::vector<std::int16_t> samples = recognition::RecognizerSamples(window.samples);
         const auto words = recognition::AlignSentenceWords(recognizer, text, sentence.start, sentence.length,
@@ -333,12 +335,14 @@ std::optional<SpeechTimeline> CachedRecordingTimeline(const QString& text, const
                                                       const AlignmentProgress& progress) {
     QFile recording(recordingFile);
     if (!recording.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法打开录音文件 %1：%2").arg(recordingFile, recording.errorString()));
+        throw UserError(
+            QStringLiteral("无法打开录音文件 %1：%2").arg(recordingFile, recording.errorString()));
     const QString file = QDir(cacheFolder).filePath(AlignmentCacheName(recording, text));
     recording.close();
     QFile cached(file);
     if (cached.open(QIODevice::ReadOnly))
-        if (const auto timeline = TimelineFromJson(text, cached.readAll()); timeline && FitsText(*timeline, text))
+        if (const auto timeline = TimelineFromJson(text, cached.readAll());
+            timeline && FitsText(*timeline, text))
             return *timeline;
     // Only the rate the alignment works at is kept while it runs.
     const AudioClip heard = Resampled(ReadRecording(recordingFile), kAnalysisRate);

@@ -152,14 +152,16 @@ std::optional<std::vector<Segment>> SpeechRecognizer::decode(std::span<const std
 }
 
 std::optional<std::vector<Segment>> SpeechRecognizer::align(std::span<const std::int16_t> samples,
-                                                            const QStringList& words, MeanNormalisation first) {
+                                                            const QStringList& words,
+                                                            MeanNormalisation first) {
     if (words.isEmpty())
         return std::nullopt;
     const QByteArray grammar = sequenceGrammar(words);
     auto segments = decode(samples, grammar, first);
     if (!segments)
-        segments = decode(samples, grammar,
-                          first == MeanNormalisation::Batch ? MeanNormalisation::Live : MeanNormalisation::Batch);
+        segments =
+            decode(samples, grammar,
+                   first == MeanNormalisation::Batch ? MeanNormalisation::Live : MeanNormalisation::Batch);
     if (!segments)
         return std::nullopt;
     std::erase_if(*segments, [](const Segment& s) { return s.filler; });

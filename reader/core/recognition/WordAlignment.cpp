@@ -39,7 +39,8 @@ std::optional<QList<TimedSpan>> AlignSentenceWords(SpeechRecognizer& recognizer,
         qsizetype next = i;
         while (next < words.size() && words[next].beginMs < 0)
             ++next;
-        const qint64 from = i > 0 ? words[i - 1].endMs : (next < words.size() ? words[next].beginMs : startMs);
+        const qint64 from =
+            i > 0 ? words[i - 1].endMs : (next < words.size() ? words[next].beginMs : startMs);
         const qint64 to = next < words.size() ? words[next].beginMs : from;
         const qint64 count = next - i;
         for (qsizetype k = i; k < next; ++k) {
