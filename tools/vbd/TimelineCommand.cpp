@@ -109,7 +109,7 @@ int RunTimelineCommand(const QStringList& args, QTextStream& out, QTextStream& e
             return 1;
         WriteTimedFiles(*timeline, text, options.timed);
         if (options.json) {
-            out << QString::fromUtf8(ToTimelineJson(*timeline, text));
+            out << QString::fromUtf8(ToTimelineJson(*timeline, text)) << '\n';
         } else {
             for (const TimedSpan& s : timeline->sentences)
                 out << s.beginMs << '\t' << s.endMs << '\t' << text.mid(s.start, s.length).simplified()

@@ -231,14 +231,19 @@ AudioClip ReadRecording(const QString& fileName) {
 }
 
 bool HoldsSpeech(const AudioClip& recording) {
-    const AudioClip heard = Resampled(recording, kAnalysisRate);
-    return SpeechSpan(VoiceActivity(FrameEnergyDb(heard.samples))).length() >= kLeastSpeechFrames;
+    const auto speech = [](const AudioClip& clip) {
+        return SpeechSpan(VoiceActivity(FrameEnergyDb(clip.samples))).length() >= kLeastSpeechFrames;
+    };
+    return recording.sampleRate == kAnalysisRate ? speech(recording)
+                                                 : speech(Resampled(recording, kAnalysisRate));
 }
 
-std::optional<SpeechTimeline> AlignRecording(const QString& text, const AudioClip& recording,
+std::optional<SpeechTimeline> AlignRecording(const QString& text, AudioClip recording,
                                              const AlignmentProgress& progress) {
     const auto report = [&progress](double share) { return !progress || progress(share); };
-    const AudioClip heard = Resampled(recording, kAnalysisRate);
+    // A half-hour recording is large: it is not copied when it comes at the rate used here.
+    const AudioClip heard =
+        recording.sampleRate == kAnalysisRate ? std::move(recording) : Resampled(recording, kAnalysisRate);
     const std::vector<bool> active = VoiceActivity(FrameEnergyDb(heard.samples));
     const FrameRun speech = SpeechSpan(active);
     // A recording of silence would stretch the whole text over nothing.
@@ -345,10 +350,10 @@ std::optional<SpeechTimeline> CachedRecordingTimeline(const QString& text, const
             timeline && FitsText(*timeline, text))
             return *timeline;
     // Only the rate the alignment works at is kept while it runs.
-    const AudioClip heard = Resampled(ReadRecording(recordingFile), kAnalysisRate);
+    AudioClip heard = Resampled(ReadRecording(recordingFile), kAnalysisRate);
     if (!HoldsSpeech(heard))
         throw UserError(QStringLiteral("录音 %1 里听不到说话声，无法与课文对齐。").arg(recordingFile));
-    const auto timeline = AlignRecording(text, heard, progress);
+    const auto timeline = AlignRecording(text, std::move(heard), progress);
     if (!timeline)
         return std::nullopt;
     // A cache that cannot be written only costs the next caller the same work.

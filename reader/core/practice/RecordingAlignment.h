@@ -48,7 +48,7 @@ bool HoldsSpeech(const AudioClip& recording);
 // with a rendering, then the words of each sentence by forced alignment with the recogniser near
 // where the sentence sounds. Throws UserError for a recording with no speech; nothing when
 // cancelled.
-std::optional<SpeechTimeline> AlignRecording(const QString& text, const AudioClip& recording,
+std::optional<SpeechTimeline> AlignRecording(const QString& text, AudioClip recording,
                                              const AlignmentProgress& progress = {});
 
 // Reads back what ToTimelineJson wrote of a timeline of the text; nothing when it does not fit
