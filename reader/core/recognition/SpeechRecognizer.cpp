@@ -4,7 +4,6 @@
 #include "core/UserError.h"
 
 #include <QFile>
-#include <QtConcurrent>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/cmn.h>
@@ -64,16 +63,6 @@ SpeechRecognizer& SpeechRecognizer::shared() {
     return *instance;
 }
 
-QFuture<void> SpeechRecognizer::preload() {
-    return QtConcurrent::run([] {
-        try {
-            shared();
-        } catch (const UserError&) {
-            // The first real use reports it.
-        }
-    });
-}
-
 bool SpeechRecognizer::knows(const QString& word) {
     return !phones(word).isEmpty();
 }
@@ -94,7 +83,11 @@ bool SpeechRecognizer::addWord(const QString& word, const QString& phones) {
 }
 
 bool SpeechRecognizer::learn(const QString& word) {
-    return knows(word) || addWord(word, GuessedPhones(word));
+    if (knows(word))
+        return true;
+    const QString guessed = GuessedPhones(word);
+    // Another thread may have learnt the word meanwhile; then it is known all the same.
+    return addWord(word, guessed) || knows(word);
 }
 
 QByteArray SpeechRecognizer::sequenceGrammar(const QStringList& words) {

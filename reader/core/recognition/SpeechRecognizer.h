@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +34,9 @@ enum class MeanNormalisation { Live, Batch };
 // loaded once per process; every call is serialised on the one decoder and may come from any thread.
 class SpeechRecognizer {
 public:
-    // The recogniser of the process, loaded on first use (which takes a moment: call preload() on
-    // start-up of a tool that needs it). Throws UserError when the model is not installed.
+    // The recogniser of the process, loaded on first use, which takes a moment: call it from a
+    // worker thread. Throws UserError when the model is not installed.
     static SpeechRecognizer& shared();
-    // Loads the recogniser on a worker thread.
-    static QFuture<void> preload();
 
     ~SpeechRecognizer();
     SpeechRecognizer(const SpeechRecognizer&) = delete;
