@@ -1,7 +1,8 @@
 // Timing the words of a half-hour reading by another synthesiser (flite's rms voice, uneven
 // pauses), against reading and resampling the same file, which any alignment has to do first.
 // The alignment runs in a child process, so that its peak memory is its own. Prints the time,
-// the peak, how close the word starts come, and the ratio last.
+// the peak, how close the word starts come, and the ratio of CPU times last. The reading is kept
+// in the temporary folder, since flite takes minutes to make it.
 #include "BenchText.h"
 #include "core/practice/FliteReading.h"
 
@@ -57,22 +58,38 @@ int main(int argc, char** argv) {
     const QString textFile = folder + QStringLiteral("/text.txt");
     const QString result = folder + QStringLiteral("/timeline.json");
 
-    out << "making a reading of " << kWords << " words with flite..." << Qt::endl;
-    const testsignal::TimedReading reading =
-        testsignal::FliteReading(text, QStringLiteral("rms"), {250, 1800, 400, 900, 150, 1200, 600, 2500}, 7);
-    WriteWaveFile(reading.audio, wave);
-    QFile textOut(textFile);
-    if (!textOut.open(QIODevice::WriteOnly) || textOut.write(text.toUtf8()) < 0)
-        return 1;
-    textOut.close();
+    // The reading takes flite minutes to make: it is kept beside the text it reads, with its truth.
+    const QString truthFile = folder + QStringLiteral("/truth.txt");
+    testsignal::TimedReading reading;
+    QFile textIn(textFile), truthIn(truthFile);
+    if (textIn.open(QIODevice::ReadOnly) && QString::fromUtf8(textIn.readAll()) == text &&
+        truthIn.open(QIODevice::ReadOnly) && QFile::exists(wave)) {
+        reading.audio = ReadRecording(wave);
+        for (const QByteArray& line : truthIn.readAll().split('\n'))
+            if (!line.isEmpty())
+                reading.wordStartsMs.push_back(line == "nan" ? std::nan("") : line.toDouble());
+    } else {
+        out << "making a reading of " << kWords << " words with flite..." << Qt::endl;
+        reading = testsignal::FliteReading(text, QStringLiteral("rms"),
+                                           {250, 1800, 400, 900, 150, 1200, 600, 2500}, 7);
+        WriteWaveFile(reading.audio, wave);
+        QFile textOut(textFile), truthOut(truthFile);
+        if (!textOut.open(QIODevice::WriteOnly) || textOut.write(text.toUtf8()) < 0 ||
+            !truthOut.open(QIODevice::WriteOnly))
+            return 1;
+        for (const double start : reading.wordStartsMs)
+            truthOut.write(std::isnan(start) ? "nan\n" : QByteArray::number(start) + '\n');
+    }
     out << "recording: " << reading.audio.durationMs() / 60000 << " minutes, " << reading.wordStartsMs.size()
         << " words" << Qt::endl;
 
     // The baseline: reading the file and bringing it to the rate the alignment works at.
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = CpuMs();
     const AudioClip decoded = Resampled(ReadRecording(wave), kAnalysisRate);
     const double decodingMs = double(clock.nsecsElapsed()) / 1e6;
+    const double decodingCpuMs = CpuMs() - cpuBefore;
 
     clock.start();
     const pid_t child = fork();
@@ -102,15 +119,18 @@ int main(int argc, char** argv) {
                                       reading.wordStartsMs[size_t(i)]));
     std::sort(errors.begin(), errors.end());
     const auto within = std::count_if(errors.begin(), errors.end(), [](double e) { return e <= 100; });
-    out << "aligning (sentences and words): " << aligningMs / 1000 << " s (budget 60 s), peak memory "
-        << usage.ru_maxrss / 1024 << " MB (budget 600 MB)\n";
+    const double cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    out << "aligning (sentences and words): " << aligningMs / 1000 << " s, CPU " << cpuMs / 1000
+        << " s (budget 60 s), peak memory " << usage.ru_maxrss / 1024 << " MB (budget 600 MB)\n";
     if (!errors.empty())
         out << "word starts within 100 ms: " << within << " of " << errors.size() << " ("
             << 100.0 * double(within) / double(errors.size()) << " %, goal at least 90 %); median error "
             << errors[errors.size() / 2] << " ms (goal at most 40 ms), 95th percentile "
             << errors[errors.size() * 95 / 100] << " ms\n";
-    out << "reading and resampling the file alone: " << decodingMs / 1000 << " s ("
-        << decoded.durationMs() / 60000 << " minutes)\n";
-    out << "alignment / decoding ratio: " << aligningMs / decodingMs << Qt::endl;
+    out << "reading and resampling the file alone: " << decodingMs / 1000 << " s, CPU "
+        << decodingCpuMs / 1000 << " s (" << decoded.durationMs() / 60000 << " minutes)\n";
+    // CPU times: on a shared machine the wall clock also counts what other programs ran.
+    out << "alignment / decoding ratio (CPU): " << cpuMs / decodingCpuMs << Qt::endl;
     return 0;
 }

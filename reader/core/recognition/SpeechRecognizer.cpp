@@ -40,10 +40,12 @@ SpeechRecognizer::SpeechRecognizer() : decoder_(std::make_unique<Decoder>()) {
     // The library's log is for its developers, not ours.
     err_set_logfp(nullptr);
     // Every frame is decoded, silence included, so that frames are times in the audio; the beams
-    // are wide because a forced alignment must not lose the one path the grammar allows.
+    // are wide because a forced alignment must not lose the one path the grammar allows. Only the
+    // senones the search needs are scored: scoring all of them made aligning four times slower
+    // and no closer.
     decoder_->config =
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", kModelFolder, "-dict", kDictionary, "-remove_silence",
-                    "no", "-compallsen", "yes", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
+                    "no", "-compallsen", "no", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
                     "-maxhmmpf", "-1", "-samprate", "16000", nullptr);
     if (decoder_->config)
         decoder_->ps = ps_init(decoder_->config);
