@@ -90,10 +90,10 @@ int RunTimelineCommand(const QStringList& args, QTextStream& out, QTextStream& e
         audio.close();
         // On a terminal the line is rewritten in place; into a file, a line per step.
         const bool terminal = isatty(STDERR_FILENO);
-        int shown = -1;
+        int shown = -10;
         const auto progress = [&](double share) {
             const int percent = int(share * 100);
-            if (percent != shown && (terminal || percent % 10 == 0)) {
+            if (terminal ? percent != shown : percent >= shown + 10 || (percent == 100 && shown < 100)) {
                 shown = percent;
                 err << "aligning " << percent << " %" << (terminal ? '\r' : '\n');
                 err.flush();
