@@ -13,8 +13,6 @@ namespace {
 
 // How often the progress of an alignment is looked at.
 constexpr int kProgressMs = 100;
-// A sentence command seeks to a little before the sentence, so its first sound is not cut.
-constexpr qint64 kLeadInMs = 50;
 
 } // namespace
 
@@ -125,6 +123,12 @@ void RecordingFollower::aligned() {
 void RecordingFollower::positionChanged(qint64 ms) {
     if (!timeline_ || !player_ || player_->playbackState() == QMediaPlayer::StoppedState)
         return;
+    // A sentence played again ends where it does.
+    if (stopAt_ >= 0 && ms >= stopAt_ && player_->playbackState() == QMediaPlayer::PlayingState) {
+        stopAt_ = -1;
+        player_->pause();
+        return;
+    }
     if (loopSentence_ >= 0 && !loopGap_.isActive() &&
         player_->playbackState() == QMediaPlayer::PlayingState) {
         const TimedSpan& looped = timeline_->sentences.at(loopSentence_);
@@ -134,12 +138,13 @@ void RecordingFollower::positionChanged(qint64 ms) {
             return;
         }
     }
-    if (!enabled_)
-        return;
     // Between sentences the last one heard stays marked; between words no word is.
     qsizetype sentence = -1;
     for (qsizetype i = 0; i < timeline_->sentences.size() && timeline_->sentences.at(i).beginMs <= ms; ++i)
         sentence = i;
+    heardSentence_ = sentence;
+    if (!enabled_)
+        return;
     const qsizetype word = timeline_->wordAt(ms);
     if (sentence != markedSentence_) {
         markedSentence_ = sentence;
@@ -169,17 +174,14 @@ void RecordingFollower::mark(int layer, const TimedSpan* span, const QColor& col
 qsizetype RecordingFollower::current() const {
     if (loopSentence_ >= 0)
         return loopSentence_;
-    const qint64 ms = player_->position();
-    qsizetype sentence = 0;
-    for (qsizetype i = 0;
-         i < timeline_->sentences.size() && timeline_->sentences.at(i).beginMs <= ms + kLeadInMs; ++i)
-        sentence = i;
-    return sentence;
+    return std::max<qsizetype>(0, heardSentence_);
 }
 
 void RecordingFollower::playSentence(qsizetype index) {
     const TimedSpan& sentence = timeline_->sentences.at(index);
-    player_->setPosition(std::max<qint64>(0, sentence.beginMs - kLeadInMs));
+    stopAt_ = -1;
+    heardSentence_ = index;
+    player_->setPosition(sentence.beginMs);
     player_->play();
     positionChanged(sentence.beginMs);
 }
@@ -208,6 +210,8 @@ void RecordingFollower::repeat() {
     playSentence(at);
     if (loopSentence_ >= 0)
         loopSentence_ = at;
+    else
+        stopAt_ = timeline_->sentences.at(at).endMs;
 }
 
 void RecordingFollower::setLooping(bool on) {
@@ -232,6 +236,8 @@ void RecordingFollower::loopGapEnded() {
 
 void RecordingFollower::forget() {
     cancelAlignment();
+    stopAt_ = -1;
+    heardSentence_ = -1;
     timeline_.reset();
     loopSentence_ = -1;
     loopGap_.stop();

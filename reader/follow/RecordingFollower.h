@@ -35,8 +35,8 @@ public:
     // Whether the recording playing (or paused) is aligned with the pane: the sentence commands
     // then work on it.
     bool isFollowing() const;
-    // Seek to the sentence before or after the one heard; play the one heard again; loop it with
-    // a silence as long as itself after it, to speak into.
+    // Seek to the sentence before or after the one heard and play on from there; play the one
+    // heard again, and only it; loop it with a silence as long as itself after it, to speak into.
     void previous();
     void next();
     void repeat();
@@ -81,9 +81,11 @@ private:
     std::optional<SpeechTimeline> timeline_;
     QString alignedText_;
     QString alignedSource_;
+    qsizetype heardSentence_ = -1;
     qsizetype markedSentence_ = -1;
     qsizetype markedWord_ = -1;
     bool enabled_ = true;
     qsizetype loopSentence_ = -1;
+    qint64 stopAt_ = -1; // where a sentence played again ends
     QTimer loopGap_;
 };

@@ -151,6 +151,9 @@ private slots:
         follower.repeat();
         QTRY_VERIFY(player.position() < 2000);
         QCOMPARE(heard(pane), u"Two is here."_s);
+        // Played again, the sentence ends where it does.
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 5000);
+        QVERIFY(player.position() >= 2900 && player.position() < 3500);
 
         // The loop plays the sentence, waits as long as it lasts, and plays it again.
         follower.setLooping(true);
