@@ -74,7 +74,10 @@ constexpr int kPadFrames = 50;
 constexpr float kDither = 1e-3f;
 
 AudioClip Prepared(const AudioClip& clip) {
-    const AudioClip at = Resampled(clip, kAnalysisRate);
+    // A half-hour clip at the analysis rate already is not copied once more.
+    const AudioClip resampled =
+        clip.sampleRate == kAnalysisRate ? AudioClip{} : Resampled(clip, kAnalysisRate);
+    const AudioClip& at = clip.sampleRate == kAnalysisRate ? clip : resampled;
     const size_t pad = size_t(kPadFrames) * kHopSamples;
     AudioClip out{std::vector<float>(at.samples.size() + 2 * pad, 0.0f), kAnalysisRate};
     std::copy(at.samples.begin(), at.samples.end(), out.samples.begin() + std::ptrdiff_t(pad));
@@ -294,6 +297,9 @@ std::optional<SpeechTimeline> AlignRecording(const QString& text, AudioClip reco
             timed.beginMs = words->front().beginMs;
             timed.endMs = words->back().endMs;
             timeline.words.append(*words);
+        } else {
+            timeline.words.append(
+                recognition::SpreadWords(text, sentence.start, sentence.length, timed.beginMs, timed.endMs));
         }
         timeline.sentences.append(timed);
         if (!report(kPlacementShare + (1 - kPlacementShare) * double(i + 1) / double(count)))

@@ -52,4 +52,21 @@ std::optional<QList<TimedSpan>> AlignSentenceWords(SpeechRecognizer& recognizer,
     return words;
 }
 
+QList<TimedSpan> SpreadWords(QStringView text, qsizetype sentenceStart, qsizetype sentenceLength,
+                             qint64 beginMs, qint64 endMs) {
+    const QList<WordToken> tokens = TokenizeWords(text.mid(sentenceStart, sentenceLength));
+    qint64 letters = 0;
+    for (const WordToken& token : tokens)
+        letters += token.length;
+    QList<TimedSpan> words;
+    qint64 done = 0;
+    for (const WordToken& token : tokens) {
+        const qint64 from = beginMs + (endMs - beginMs) * done / std::max<qint64>(1, letters);
+        done += token.length;
+        const qint64 to = beginMs + (endMs - beginMs) * done / std::max<qint64>(1, letters);
+        words.append({sentenceStart + token.start, token.length, from, to});
+    }
+    return words;
+}
+
 } // namespace recognition

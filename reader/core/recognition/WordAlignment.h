@@ -21,4 +21,9 @@ std::optional<QList<TimedSpan>> AlignSentenceWords(SpeechRecognizer& recognizer,
                                                    qsizetype sentenceStart, qsizetype sentenceLength,
                                                    std::span<const std::int16_t> samples, qint64 startMs);
 
+// The word tokens of a sentence spread over a time in proportion to their length: the words of a
+// sentence the recogniser could not align still have a time, near enough to follow.
+QList<TimedSpan> SpreadWords(QStringView text, qsizetype sentenceStart, qsizetype sentenceLength,
+                             qint64 beginMs, qint64 endMs);
+
 } // namespace recognition

@@ -14,6 +14,7 @@
 #include "core/practice/VoiceActivity.h"
 #include "core/speech/SynthesisWorker.h"
 #include "core/timeline/TimedExport.h"
+#include "core/words/WordTokens.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -58,6 +59,7 @@ private slots:
     void wordStartsOfAnotherSynthesiser_data();
     void wordStartsOfAnotherSynthesiser();
     void alignmentIsCachedPerRecording();
+    void everyWordHasAnEntry();
     void cacheNamesKeepTheirPartsApart();
     void recordingsWithoutSpeechAreRefused();
     void timelineJsonRoundTrips();
@@ -175,6 +177,22 @@ void TestRecordingAlignment::alignmentIsCachedPerRecording() {
     WriteWaveFile(other, env_.path(QStringLiteral("other.wav")));
     CachedRecordingTimeline(text, env_.path(QStringLiteral("other.wav")), folder);
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+void TestRecordingAlignment::everyWordHasAnEntry() {
+    // The last sentence is not in the recording: its words cannot be aligned, yet each has a time.
+    const QString text =
+        QStringLiteral("Good morning to you. How are you today? Then the reader stopped here.");
+    const testsignal::Reading reading = testsignal::ReadAloud(text.left(text.indexOf(QStringLiteral("Then"))),
+                                                              QStringLiteral("en-gb"), 150, {300, 800});
+    const SpeechTimeline timeline = *AlignRecording(text, reading.audio);
+    const QList<WordToken> tokens = TokenizeWords(text);
+    QCOMPARE(timeline.words.size(), tokens.size());
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        QCOMPARE(timeline.words[i].start, tokens[i].start);
+        QVERIFY(timeline.words[i].endMs >= timeline.words[i].beginMs);
+        QVERIFY(i == 0 || timeline.words[i].beginMs >= timeline.words[i - 1].endMs);
+    }
 }
 
 void TestRecordingAlignment::cacheNamesKeepTheirPartsApart() {
