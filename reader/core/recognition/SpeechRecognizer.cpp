@@ -152,17 +152,22 @@ std::optional<std::vector<Segment>> SpeechRecognizer::align(std::span<const std:
     if (words.isEmpty())
         return std::nullopt;
     const QByteArray grammar = sequenceGrammar(words);
-    auto segments = decode(samples, grammar, first);
-    if (!segments)
-        segments =
-            decode(samples, grammar,
-                   first == MeanNormalisation::Batch ? MeanNormalisation::Live : MeanNormalisation::Batch);
-    if (!segments)
-        return std::nullopt;
-    std::erase_if(*segments, [](const Segment& s) { return s.filler; });
-    if (qsizetype(segments->size()) != words.size())
-        return std::nullopt;
-    return segments;
+    // A path that stops short of the grammar's end is no alignment of the words.
+    const auto attempt = [&](MeanNormalisation mean) -> std::optional<std::vector<Segment>> {
+        auto segments = decode(samples, grammar, mean);
+        if (!segments)
+            return std::nullopt;
+        std::erase_if(*segments, [](const Segment& s) { return s.filler; });
+        if (qsizetype(segments->size()) != words.size())
+            return std::nullopt;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            if ((*segments)[size_t(i)].word != words[i])
+                return std::nullopt;
+        return segments;
+    };
+    if (auto segments = attempt(first))
+        return segments;
+    return attempt(first == MeanNormalisation::Batch ? MeanNormalisation::Live : MeanNormalisation::Batch);
 }
 
 std::vector<std::int16_t> RecognizerSamples(std::span<const float> samples) {
