@@ -30,13 +30,13 @@ int main() {
 
     clock.start();
     cpu = CpuMs();
-    const RecordingTimeline timeline = AlignRecording(text, reading.audio);
+    const SpeechTimeline timeline = *AlignRecording(text, reading.audio);
     const double alignment = clock.nsecsElapsed() / 1e6;
     const double alignmentCpu = CpuMs() - cpu;
 
     std::vector<double> errors;
     for (qsizetype i = 0; i < timeline.sentences.size() && size_t(i) < reading.onsetsMs.size(); ++i)
-        errors.push_back(std::abs(timeline.sentences[i].beginMs - reading.onsetsMs[size_t(i)]));
+        errors.push_back(std::abs(double(timeline.sentences[i].beginMs) - reading.onsetsMs[size_t(i)]));
     std::sort(errors.begin(), errors.end());
     const auto within = std::count_if(errors.begin(), errors.end(), [](double e) { return e <= 150; });
     out << "aligning the recording (rendering the text included): " << alignment / 1000 << " s (CPU "

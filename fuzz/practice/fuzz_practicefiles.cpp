@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             const QString text = QStringLiteral("One sentence. And another one.");
             if (const auto timeline = practice::TimelineFromJson(text, bytes))
-                for (const practice::TimedSpan& s : timeline->sentences)
-                    if (s.span.start < 0 || s.span.end() > text.size())
+                for (const TimedSpan& s : timeline->sentences)
+                    if (s.start < 0 || s.end() > text.size())
                         __builtin_trap();
         }
     } catch (const UserError&) {

@@ -25,6 +25,7 @@ class ParallelMarks;
 class ReaderWindows;
 class ReadingHistory;
 class RecordedVoice;
+class RecordingFollower;
 class SpeechController;
 class PaneLayout;
 
@@ -212,6 +213,7 @@ private:
     void wireVocab();
     void wirePractice();
     void wireFollow();
+    void showAlignmentProgress(RecordingFollower& heard);
 
     // Creation steps that belong to the subsystems, in the order creation calls them.
     void firstRunAndAutoRunStep();

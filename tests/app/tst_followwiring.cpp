@@ -1,5 +1,9 @@
 #include "app/TfmMain.h"
+#include "core/documents/ReadingDocument.h"
+#include "core/practice/ReadAloud.h"
+#include "follow/RecordingFollower.h"
 #include "panes/PaneMarks.h"
+#include "speech/MediaPlayerBar.h"
 
 #include "support/TestSupport.h"
 
@@ -7,9 +11,13 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QFile>
+#include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +107,56 @@ private slots:
         w.N28->trigger(); // stop clears the mark
         QTRY_VERIFY(PaneMarks::of(*w.MemMain).layer(PaneMarks::Word).isEmpty());
         QCOMPARE(w.MemMain->toPlainText(), u"First sentence here. Second sentence there."_s);
+    }
+
+    // A document's recording: its words lit up, the sentence keys seek in it, and the first
+    // alignment shows its progress with a way to cancel, in the status strip.
+    void recordingWordsAndSentenceKeys() {
+        const QString text = u"Good morning to you. How are you today? I am fine, thank you."_s;
+        const QString wave = env.path(u"reading.wav"_s);
+        practice::WriteWaveFile(testsignal::ReadAloud(text, u"en-gb"_s, 140, {400, 900, 700}).audio, wave);
+        const QString path = env.path(u"with voice.vbd"_s);
+        WriteDocumentFile(path, {text, QString(), QString(), QString(), wave});
+        TfmMain w({path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* progress = w.findChild<QProgressBar*>(u"alignmentProgressBar"_s);
+        auto* cancel = w.findChild<QPushButton*>(u"alignmentCancel"_s);
+        QVERIFY(progress && cancel);
+        QCOMPARE(progress->accessibleName(), u"对齐录音进度"_s);
+        QCOMPARE(cancel->accessibleName(), u"取消对齐"_s);
+        QVERIFY(!progress->isVisible());
+
+        auto* heard = w.findChild<RecordingFollower*>(u"recordingFollower"_s);
+        QSignalSpy started(heard, &RecordingFollower::alignmentStarted);
+        QSignalSpy ended(heard, &RecordingFollower::alignmentEnded);
+        w.BtnRead->click();
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 10000);
+        QVERIFY(progress->isVisible() || ended.size() == 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 60000);
+        QVERIFY(!progress->isVisible());
+        QVERIFY(heard->timeline() && heard->timeline()->sentences.size() == 3);
+        QCOMPARE(heard->timeline()->words.size(), 13);
+        // On a busy machine the short recording may have ended while it was aligned.
+        auto* bar = w.findChild<MediaPlayerBar*>(u"wmp1"_s);
+        if (bar->player().playbackState() == QMediaPlayer::StoppedState)
+            bar->player().play();
+        QTRY_VERIFY_WITH_TIMEOUT(heard->isFollowing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PaneMarks::of(*w.MemMain).layer(PaneMarks::Word).isEmpty(), 10000);
+
+        item(w.menuFollow, u"下一句"_s)->trigger();
+        item(w.menuFollow, u"下一句"_s)->trigger();
+        QCOMPARE(PaneMarks::of(*w.MemMain).layer(PaneMarks::Heard).first().cursor.selectedText(),
+                 u"I am fine, thank you."_s);
+        item(w.menuFollow, u"上一句"_s)->trigger();
+        QCOMPARE(PaneMarks::of(*w.MemMain).layer(PaneMarks::Heard).first().cursor.selectedText(),
+                 u"How are you today?"_s);
+        QAction* loop = item(w.menuFollow, u"循环本句"_s);
+        loop->trigger();
+        QVERIFY(heard->isLooping());
+        loop->trigger();
+        QVERIFY(!heard->isLooping() && !loop->isChecked());
+        QCOMPARE(w.MemMain->toPlainText(), text);
     }
 
     void exportsWaveWithSubtitles() {

@@ -1,4 +1,5 @@
 #include "core/align/SentenceSplitter.h"
+#include "core/words/WordTokens.h"
 #include "follow/RecordingFollower.h"
 #include "panes/PaneMarks.h"
 #include "support/SoundServer.h"
@@ -6,10 +7,13 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -39,9 +43,29 @@ QByteArray quietWave(int milliseconds) {
     return head + data;
 }
 
-QString heard(QPlainTextEdit& pane) {
-    const auto& marks = PaneMarks::of(pane).layer(PaneMarks::Heard);
+QString marked(QPlainTextEdit& pane, PaneMarks::Layer layer) {
+    const auto& marks = PaneMarks::of(pane).layer(layer);
     return marks.isEmpty() ? QString() : marks.first().cursor.selectedText();
+}
+
+QString heard(QPlainTextEdit& pane) {
+    return marked(pane, PaneMarks::Heard);
+}
+
+// Each sentence 700 ms (or as given), its words sharing it evenly.
+SpeechTimeline evenTimeline(const QString& text, qint64 sentenceMs = 700) {
+    SpeechTimeline timeline;
+    qint64 at = 0;
+    for (const TextSpan& span : SplitEnglishSentences(text)) {
+        const QList<WordToken> words = TokenizeWords(QStringView(text).mid(span.start, span.length));
+        for (qsizetype i = 0; i < words.size(); ++i)
+            timeline.words.append({span.start + words[i].start, words[i].length,
+                                   at + sentenceMs * i / words.size(),
+                                   at + sentenceMs * (i + 1) / words.size()});
+        timeline.sentences.append({span.start, span.length, at, at + sentenceMs});
+        at += sentenceMs;
+    }
+    return timeline;
 }
 
 } // namespace
@@ -62,13 +86,10 @@ private slots:
         QPlainTextEdit pane;
         pane.setPlainText(u"One is here. Two is here. Three is here."_s);
         int alignments = 0;
-        RecordingFollower follower(pane, [&alignments](const QString& text, const QByteArray& wave) {
+        RecordingFollower follower(pane, [&alignments](const QString& text, const QString& recording,
+                                                       const practice::AlignmentProgress&) {
             ++alignments;
-            practice::RecordingTimeline timeline;
-            double at = 0;
-            for (const TextSpan& span : SplitEnglishSentences(text))
-                timeline.sentences.append({span, std::exchange(at, at + 700), at});
-            return wave.size() > 44 ? timeline : practice::RecordingTimeline{};
+            return QFileInfo(recording).size() > 44 ? evenTimeline(text) : std::optional<SpeechTimeline>();
         });
         QMediaPlayer player;
         QAudioOutput output;
@@ -92,6 +113,103 @@ private slots:
         pane.appendPlainText(u"Four."_s);
         QCOMPARE(heard(pane), QString());
         player.stop();
+    }
+
+    void marksWordsAndRunsSentenceCommands() {
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("no sound server");
+        const QString path = writeWave(6000);
+        QPlainTextEdit pane;
+        pane.setPlainText(u"One is here. Two is here. Three is here."_s);
+        RecordingFollower follower(
+            pane, [](const QString& text, const QString&, const practice::AlignmentProgress&) {
+                return std::optional(evenTimeline(text, 1500));
+            });
+        QMediaPlayer player;
+        QAudioOutput output;
+        player.setAudioOutput(&output);
+        follower.follow(player);
+        QVERIFY(!follower.isFollowing());
+        player.setSource(QUrl::fromLocalFile(path));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(follower.isFollowing(), 5000);
+        // The word heard is marked over its sentence, behind the same switch as the voice's.
+        QTRY_COMPARE_WITH_TIMEOUT(marked(pane, PaneMarks::Word), u"is"_s, 5000);
+        follower.setEnabled(false);
+        QCOMPARE(marked(pane, PaneMarks::Word), QString());
+        follower.setEnabled(true);
+
+        // Next and previous seek to the sentence; repeat goes back to the start of the one heard.
+        follower.next();
+        QCOMPARE(heard(pane), u"Two is here."_s);
+        QTRY_VERIFY(player.position() >= 1400 && player.position() < 3000);
+        follower.next();
+        QCOMPARE(heard(pane), u"Three is here."_s);
+        follower.previous();
+        QCOMPARE(heard(pane), u"Two is here."_s);
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 2200, 5000);
+        follower.repeat();
+        QTRY_VERIFY(player.position() < 2000);
+        QCOMPARE(heard(pane), u"Two is here."_s);
+        // Played again, the sentence ends where it does.
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 5000);
+        QVERIFY(player.position() >= 2900 && player.position() < 3500);
+
+        // The loop plays the sentence, waits as long as it lasts, and plays it again.
+        follower.setLooping(true);
+        QVERIFY(follower.isLooping());
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PlayingState, 5000);
+        QVERIFY(player.position() < 2500);
+        QCOMPARE(heard(pane), u"Two is here."_s);
+        QSignalSpy ended(&follower, &RecordingFollower::loopingEnded);
+        follower.setLooping(false);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(pane.toPlainText(), u"One is here. Two is here. Three is here."_s);
+        QVERIFY(!pane.document()->isUndoAvailable());
+        player.stop();
+    }
+
+    void alignmentShowsProgressAndCanBeCancelled() {
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("no sound server");
+        const QString path = writeWave(3000);
+        QPlainTextEdit pane;
+        pane.setPlainText(u"One is here. Two is here."_s);
+        // An alignment that goes on until it is cancelled.
+        RecordingFollower follower(
+            pane, [](const QString& text, const QString&, const practice::AlignmentProgress& progress) {
+                for (int step = 0; progress(std::min(step, 99) / 100.0); ++step)
+                    QThread::msleep(20);
+                return std::optional(evenTimeline(text));
+            });
+        QSignalSpy started(&follower, &RecordingFollower::alignmentStarted);
+        QSignalSpy progress(&follower, &RecordingFollower::alignmentProgress);
+        QSignalSpy ended(&follower, &RecordingFollower::alignmentEnded);
+        QMediaPlayer player;
+        QAudioOutput output;
+        player.setAudioOutput(&output);
+        follower.follow(player);
+        player.setSource(QUrl::fromLocalFile(path));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 5000);
+        QTRY_VERIFY(progress.size() >= 2 && progress.last().first().toInt() > 0);
+        follower.cancelAlignment();
+        QTRY_COMPARE(ended.size(), 1);
+        // Given up, it plays on unmarked.
+        QTest::qWait(300);
+        QVERIFY(!follower.isFollowing());
+        QCOMPARE(heard(pane), QString());
+        player.stop();
+    }
+
+private:
+    QString writeWave(int milliseconds) {
+        const QString path = env.path(u"reading%1.wav"_s.arg(milliseconds));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(quietWave(milliseconds)) <= 0)
+            return {};
+        return path;
     }
 };
 

@@ -44,6 +44,7 @@ private slots:
     void sentencesOfARecording();
     void recordingsInOtherFormats_data();
     void recordingsInOtherFormats();
+    void progressOnRequest();
     void usageAndBadInput();
 };
 
@@ -62,7 +63,19 @@ void TestVbdTimeline::sentencesOfARecording() {
         vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), wave, QStringLiteral("--json")});
     QCOMPARE(run.exitCode, 0);
     const QJsonObject timeline = QJsonDocument::fromJson(run.out).object();
-    QVERIFY(timeline.value(QStringLiteral("words")).isArray());
+    // Every word is timed, in order, inside its sentence's time.
+    const QJsonArray words = timeline.value(QStringLiteral("words")).toArray();
+    QCOMPARE(words.size(), 50);
+    double last = -1;
+    for (const QJsonValue& word : words) {
+        const QJsonObject w = word.toObject();
+        QCOMPARE(w.value(QStringLiteral("text")).toString(),
+                 pane.mid(w.value(QStringLiteral("start")).toInteger(),
+                          w.value(QStringLiteral("length")).toInteger()));
+        QVERIFY(w.value(QStringLiteral("begin_ms")).toDouble() >= last);
+        last = w.value(QStringLiteral("end_ms")).toDouble();
+    }
+    QCOMPARE(words[0].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("Maria"));
     const QJsonArray sentences = timeline.value(QStringLiteral("sentences")).toArray();
     QCOMPARE(sentences.size(), qsizetype(reading.onsetsMs.size()));
     int within = 0;
@@ -74,8 +87,9 @@ void TestVbdTimeline::sentencesOfARecording() {
         QCOMPARE(s.value(QStringLiteral("text")).toString(), pane.mid(start, length));
         QVERIFY(s.value(QStringLiteral("end_ms")).toDouble() >=
                 s.value(QStringLiteral("begin_ms")).toDouble());
-        within +=
-            std::abs(s.value(QStringLiteral("begin_ms")).toDouble() - reading.onsetsMs[size_t(i)]) <= 150;
+        // A sentence begins with its first phone, a stop's closure included.
+        const double error = s.value(QStringLiteral("begin_ms")).toDouble() - reading.onsetsMs[size_t(i)];
+        within += error >= -250 && error <= 150;
     }
     QVERIFY2(within * 100 >= 95 * int(sentences.size()), qPrintable(QString::fromUtf8(run.out)));
     QCOMPARE(sentences[4].toObject().value(QStringLiteral("text")).toString(),
@@ -89,6 +103,49 @@ void TestVbdTimeline::sentencesOfARecording() {
     const Run plain = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), wave});
     QCOMPARE(plain.exitCode, 0);
     QCOMPARE(plain.out.count('\n'), sentences.size());
+
+    // The recording becomes subtitles and lyrics with word stamps, as a spoken export does.
+    const QString srt = env.path(QStringLiteral("story.srt")), vtt = env.path(QStringLiteral("story.vtt")),
+                  lrc = env.path(QStringLiteral("story.lrc"));
+    const Run files =
+        vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), wave, QStringLiteral("--srt"),
+             srt, QStringLiteral("--vtt"), vtt, QStringLiteral("--lrc"), lrc});
+    QCOMPARE(files.exitCode, 0);
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QVERIFY(read(srt).startsWith(QStringLiteral("1\n00:00:0")));
+    QVERIFY(read(srt).contains(QStringLiteral("She smiled and said she did not.")));
+    QVERIFY(read(vtt).startsWith(QStringLiteral("WEBVTT")));
+    const QString lyrics = read(lrc);
+    QCOMPARE(lyrics.count(u'<'), words.size());
+    QVERIFY2(lyrics.contains(QStringLiteral(">Maria")), qPrintable(lyrics));
+}
+
+void TestVbdTimeline::progressOnRequest() {
+    ReadingDocument document;
+    document.left = QStringLiteral("Good morning. How are you today?");
+    const QString vbdFile = env.path(QStringLiteral("morning.vbd"));
+    WriteDocumentFile(vbdFile, document);
+    const QString wave = env.path(QStringLiteral("morning.wav"));
+    practice::WriteWaveFile(
+        testsignal::ReadAloud(document.left, QStringLiteral("en-gb"), 150, {300, 600}).audio, wave);
+    const Run run = vbd(
+        {QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), wave, QStringLiteral("--progress")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("aligning 0 %")) &&
+                 run.err.contains(QStringLiteral("aligning 100 %")),
+             qPrintable(run.err));
+    QCOMPARE(run.out.count('\n'), 2);
+
+    // A recording with no speech is refused, and nothing is printed.
+    const QString silent = env.path(QStringLiteral("silent.wav"));
+    practice::WriteWaveFile(testsignal::Silence(5000), silent);
+    const Run none = vbd({QStringLiteral("timeline"), vbdFile, QStringLiteral("--audio"), silent});
+    QCOMPARE(none.exitCode, 1);
+    QVERIFY2(none.err.contains(QStringLiteral("听不到说话声")), qPrintable(none.err));
+    QVERIFY(none.out.isEmpty());
 }
 
 void TestVbdTimeline::recordingsInOtherFormats_data() {

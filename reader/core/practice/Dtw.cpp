@@ -98,6 +98,24 @@ FeatureMatrix Coarse(const FeatureMatrix& features, int factor) {
     return out;
 }
 
+// The path on the full rows, searched only within radius of a path found on rows averaged
+// factor at a time.
+DtwPath Refine(const FeatureMatrix& a, const FeatureMatrix& b, const DtwPath& coarse, int factor,
+               int radius) {
+    const int n = a.rows();
+    constexpr int kUnset = -1;
+    Window near{std::vector<int>(size_t(n), kUnset), std::vector<int>(size_t(n), kUnset)};
+    for (const DtwStep step : coarse.steps) {
+        for (int i = step.a * factor; i < std::min(n, (step.a + 1) * factor); ++i) {
+            const int lo = step.b * factor - radius;
+            const int hi = (step.b + 1) * factor - 1 + radius;
+            near.lo[size_t(i)] = near.lo[size_t(i)] == kUnset ? lo : std::min(near.lo[size_t(i)], lo);
+            near.hi[size_t(i)] = near.hi[size_t(i)] == kUnset ? hi : std::max(near.hi[size_t(i)], hi);
+        }
+    }
+    return Solve(a, b, near);
+}
+
 } // namespace
 
 DtwPath AlignFeatures(const FeatureMatrix& a, const FeatureMatrix& b, const DtwOptions& options) {
@@ -105,6 +123,13 @@ DtwPath AlignFeatures(const FeatureMatrix& a, const FeatureMatrix& b, const DtwO
     const int m = b.rows();
     if (n == 0 || m == 0 || a.dims != b.dims)
         return {};
+    // A band around the diagonal grows with the square of the length; longer sequences are
+    // aligned at half the rate first, over and over, and each path refined near the one below.
+    if (double(n) * double(m) > options.directCells) {
+        constexpr int kHalving = 2;
+        return Refine(a, b, AlignFeatures(Coarse(a, kHalving), Coarse(b, kHalving), options), kHalving,
+                      options.radius);
+    }
     const int factor = std::max(1, options.coarseFactor);
     const FeatureMatrix ca = Coarse(a, factor);
     const FeatureMatrix cb = Coarse(b, factor);
@@ -119,18 +144,7 @@ DtwPath AlignFeatures(const FeatureMatrix& a, const FeatureMatrix& b, const DtwO
     const DtwPath coarse = Solve(ca, cb, band);
     if (factor == 1)
         return coarse;
-
-    constexpr int kUnset = -1;
-    Window near{std::vector<int>(size_t(n), kUnset), std::vector<int>(size_t(n), kUnset)};
-    for (const DtwStep step : coarse.steps) {
-        for (int i = step.a * factor; i < std::min(n, (step.a + 1) * factor); ++i) {
-            const int lo = step.b * factor - options.radius;
-            const int hi = (step.b + 1) * factor - 1 + options.radius;
-            near.lo[size_t(i)] = near.lo[size_t(i)] == kUnset ? lo : std::min(near.lo[size_t(i)], lo);
-            near.hi[size_t(i)] = near.hi[size_t(i)] == kUnset ? hi : std::max(near.hi[size_t(i)], hi);
-        }
-    }
-    return Solve(a, b, near);
+    return Refine(a, b, coarse, factor, options.radius);
 }
 
 std::vector<int> MapRows(const DtwPath& path, int rowsOfA) {

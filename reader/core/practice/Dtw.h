@@ -21,11 +21,15 @@ struct DtwOptions {
     double band = 0.25;   // half-width of the first pass around the diagonal, as a share of the longer
     int minBand = 16;     // and at least this many coarse rows
     int radius = 12;      // half-width of the refinement around the coarse path, in rows
+    // Sequences whose cells number more than this are first aligned at half their rate, so that
+    // time and memory grow with their length, not its square.
+    double directCells = 25e6;
 };
 
 // Dynamic time warping of two feature sequences of equal width. A first pass on rows averaged
 // coarseFactor at a time runs in a band around the diagonal; a second on the full rows runs only
-// near the path of the first. Empty when either sequence is.
+// near the path of the first. Long sequences take that path at a lower rate and refine it level
+// by level. Empty when either sequence is.
 DtwPath AlignFeatures(const FeatureMatrix& a, const FeatureMatrix& b, const DtwOptions& options = {});
 
 // For each row of a, the row of b it is matched with (the middle of its run on the path).

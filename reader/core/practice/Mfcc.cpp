@@ -72,9 +72,10 @@ FeatureMatrix Mfcc(const std::vector<float>& samples) {
 
     const size_t frames = FrameCount(samples.size());
     FeatureMatrix out{kCepstra, std::vector<float>(frames * kCepstra)};
-    std::vector<float> emphasised(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        emphasised[i] = samples[i] - (i > 0 ? kPreEmphasis * samples[i - 1] : 0.0f);
+    // Pre-emphasis frame by frame: a copy of a half-hour recording would cost more than the rest.
+    const auto emphasised = [&samples](size_t i) {
+        return samples[i] - (i > 0 ? kPreEmphasis * samples[i - 1] : 0.0f);
+    };
 
     std::vector<std::complex<float>> spectrum(kFftSize);
     std::vector<float> power(bins);
@@ -82,8 +83,8 @@ FeatureMatrix Mfcc(const std::vector<float>& samples) {
     for (size_t f = 0; f < frames; ++f) {
         const size_t from = f * kHopSamples;
         std::fill(spectrum.begin(), spectrum.end(), std::complex<float>());
-        for (size_t n = 0; n < size_t(kFrameSamples) && from + n < emphasised.size(); ++n)
-            spectrum[n] = emphasised[from + n] * window[n];
+        for (size_t n = 0; n < size_t(kFrameSamples) && from + n < samples.size(); ++n)
+            spectrum[n] = emphasised(from + n) * window[n];
         Fft(spectrum);
         for (int k = 0; k < bins; ++k)
             power[size_t(k)] = std::norm(spectrum[size_t(k)]);

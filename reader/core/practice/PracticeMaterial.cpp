@@ -6,8 +6,6 @@
 #include "core/align/ParallelAligner.h"
 #include "core/audio/AudioFileReader.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 
@@ -37,14 +35,12 @@ void PracticeMaterial::setVoice(int voice, int wordsPerMinute) {
 }
 
 TimedRecording ReadTimedRecording(const QString& text, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法打开录音文件 %1：%2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    // Decoded first, so a file nothing can read is reported by its name before any alignment.
-    AudioClip clip = audio::ReadAudioBytes(bytes, fileName);
-    RecordingTimeline timeline = CachedRecordingTimeline(text, bytes, AlignmentCacheFolder());
-    return {std::move(clip), std::move(timeline)};
+    // Read first, so a file nothing can read is reported by its name before any alignment.
+    AudioClip clip = ReadRecording(fileName);
+    std::optional<SpeechTimeline> timeline = CachedRecordingTimeline(text, fileName, AlignmentCacheFolder());
+    if (!timeline)
+        throw UserError(QStringLiteral("录音对齐已取消。"));
+    return {std::move(clip), std::move(*timeline)};
 }
 
 void PracticeMaterial::setRecording(const TimedRecording& recording) {
@@ -52,7 +48,7 @@ void PracticeMaterial::setRecording(const TimedRecording& recording) {
     for (PracticeSentence& sentence : sentences_) {
         sentence.recorded.reset();
         for (const TimedSpan& timed : recording.timeline.sentences)
-            if (timed.span == sentence.span)
+            if (timed.start == sentence.span.start && timed.length == sentence.span.length)
                 sentence.recorded = timed;
     }
     models_.clear();
@@ -66,7 +62,7 @@ AudioClip PracticeMaterial::model(int index, double speed) {
     const PracticeSentence& s = sentences_.at(index);
     AudioClip clip;
     if (recording_ && s.recorded)
-        clip = TimeStretch(recording_->slice(s.recorded->beginMs, s.recorded->endMs), speed);
+        clip = TimeStretch(recording_->slice(double(s.recorded->beginMs), double(s.recorded->endMs)), speed);
     else
         clip = RenderSpeech(s.text, voice_, int(std::lround(wordsPerMinute_ * speed)));
     models_[key] = clip;

@@ -21,7 +21,7 @@ struct PracticeSentence {
 // The document's recording with where each sentence of its text sounds in it.
 struct TimedRecording {
     AudioClip audio;
-    RecordingTimeline timeline;
+    SpeechTimeline timeline;
 };
 
 // Reads a recording (a sound file of any common kind) and cuts it into the sentences of text; the cut

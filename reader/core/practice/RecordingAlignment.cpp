@@ -5,8 +5,12 @@
 #include "Mfcc.h"
 #include "SpeechRendering.h"
 #include "VoiceActivity.h"
+#include "core/UserError.h"
 #include "core/audio/AudioFileReader.h"
+#include "core/recognition/SpeechRecognizer.h"
+#include "core/recognition/WordAlignment.h"
 #include "core/text/SaveFile.h"
+#include "core/timeline/TimedExport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +30,32 @@ namespace practice {
 namespace {
 
 // Changing how alignments are made changes this, so old cache entries are not used.
-constexpr int kCacheVersion = 1;
+constexpr int kCacheVersion = 2;
+// Less speech than this is no reading of a text.
+constexpr int kLeastSpeechFrames = 20;
+// Shares of the work: rendering the text, then placing its sentences; the words take the rest.
+constexpr double kRenderingShare = 0.2;
+constexpr double kPlacementShare = 0.3;
+// How far beyond its placement a sentence's words are looked for, and the shortest pause that
+// may bound the search.
+constexpr double kWindowMarginMs = 700;
+constexpr int kLeastPauseFrames = 10;
+
+// The middle of the longest pause within the margin of a time, or, with no pause there, the time
+// moved by a little of the margin in the given direction.
+double QuietPoint(const std::vector<FrameRun>& pauses, double ms, int direction) {
+    const double lo = ms - kWindowMarginMs, hi = ms + kWindowMarginMs;
+    double best = -1, bestLength = 0;
+    for (const FrameRun& pause : pauses) {
+        const double a = std::max(lo, pause.begin * double(kHopMs));
+        const double b = std::min(hi, pause.end * double(kHopMs));
+        if (b - a > bestLength) {
+            bestLength = b - a;
+            best = (a + b) / 2;
+        }
+    }
+    return best >= 0 ? best : std::max(0.0, ms + direction * kWindowMarginMs / 3);
+}
 // The reading the recording is aligned with.
 constexpr int kRenderingVoice = 0;
 constexpr int kRenderingWordsPerMinute = 160;
@@ -46,7 +75,10 @@ constexpr int kPadFrames = 50;
 constexpr float kDither = 1e-3f;
 
 AudioClip Prepared(const AudioClip& clip) {
-    const AudioClip at = Resampled(clip, kAnalysisRate);
+    // A half-hour clip at the analysis rate already is not copied once more.
+    const AudioClip resampled =
+        clip.sampleRate == kAnalysisRate ? AudioClip{} : Resampled(clip, kAnalysisRate);
+    const AudioClip& at = clip.sampleRate == kAnalysisRate ? clip : resampled;
     const size_t pad = size_t(kPadFrames) * kHopSamples;
     AudioClip out{std::vector<float>(at.samples.size() + 2 * pad, 0.0f), kAnalysisRate};
     std::copy(at.samples.begin(), at.samples.end(), out.samples.begin() + std::ptrdiff_t(pad));
@@ -76,20 +108,6 @@ std::vector<qsizetype> CharacterCounts(const QString& text) {
     return counts;
 }
 
-QJsonArray SpansJson(const QString& text, const std::vector<qsizetype>& counts,
-                     const QList<TimedSpan>& spans) {
-    QJsonArray array;
-    for (const TimedSpan& s : spans) {
-        const qsizetype start = counts[size_t(s.span.start)];
-        array.append(QJsonObject{{QStringLiteral("text"), text.mid(s.span.start, s.span.length)},
-                                 {QStringLiteral("start"), start},
-                                 {QStringLiteral("length"), counts[size_t(s.span.end())] - start},
-                                 {QStringLiteral("begin_ms"), std::round(s.beginMs)},
-                                 {QStringLiteral("end_ms"), std::round(s.endMs)}});
-    }
-    return array;
-}
-
 std::optional<QList<TimedSpan>> SpansFromJson(const std::vector<qsizetype>& counts, const QJsonValue& value) {
     if (!value.isArray())
         return std::nullopt;
@@ -108,16 +126,43 @@ std::optional<QList<TimedSpan>> SpansFromJson(const std::vector<qsizetype>& coun
         const auto to = position(start + o.value(QStringLiteral("length")).toDouble(-1));
         if (!from || !to || *to < *from)
             return std::nullopt;
-        spans.append({{*from, *to - *from},
-                      o.value(QStringLiteral("begin_ms")).toDouble(),
-                      o.value(QStringLiteral("end_ms")).toDouble()});
+        spans.append({*from, *to - *from, qRound64(o.value(QStringLiteral("begin_ms")).toDouble(-1)),
+                      qRound64(o.value(QStringLiteral("end_ms")).toDouble(-1))});
     }
     return spans;
 }
 
+// Whether a timeline read back belongs to the text: its sentences are the text's, in order, each
+// with a time that makes sense, and its words lie in them. An entry that is empty or was
+// written for another text is not trusted.
+bool FitsText(const SpeechTimeline& timeline, const QString& text) {
+    const QList<TextSpan> sentences = SplitEnglishSentences(text);
+    if (sentences.isEmpty() || timeline.sentences.size() != sentences.size())
+        return false;
+    const auto sane = [](const QList<TimedSpan>& spans) {
+        qint64 last = 0;
+        for (const TimedSpan& s : spans) {
+            if (s.beginMs < last || s.endMs < s.beginMs)
+                return false;
+            last = s.beginMs;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < sentences.size(); ++i)
+        if (timeline.sentences[i].start != sentences[i].start ||
+            timeline.sentences[i].length != sentences[i].length)
+            return false;
+    const bool wordsInText =
+        std::all_of(timeline.words.begin(), timeline.words.end(), [&text](const TimedSpan& w) {
+            return w.start >= 0 && w.length > 0 && w.end() <= text.size();
+        });
+    return wordsInText && sane(timeline.sentences) && sane(timeline.words);
+}
+
 } // namespace
 
-SentenceRendering RenderSentences(const QString& text, int voice, int wordsPerMinute) {
+SentenceRendering RenderSentences(const QString& text, int voice, int wordsPerMinute,
+                                  const std::function<bool(double)>& step) {
     SentenceRendering rendering;
     rendering.sentences = SplitEnglishSentences(text);
     rendering.audio.sampleRate = kAnalysisRate;
@@ -131,6 +176,8 @@ SentenceRendering RenderSentences(const QString& text, int voice, int wordsPerMi
         rendering.onsetsMs.push_back(rendering.audio.durationMs() + speech.begin * kHopMs);
         rendering.audio.samples.insert(rendering.audio.samples.end(), piece.samples.begin(),
                                        piece.samples.end());
+        if (step && !step(double(rendering.onsetsMs.size()) / double(rendering.sentences.size())))
+            break;
     }
     return rendering;
 }
@@ -177,59 +224,143 @@ std::vector<double> MapOnsets(const AudioClip& rendering, const std::vector<doub
     return mapped;
 }
 
-RecordingTimeline AlignRecording(const QString& text, const AudioClip& recording) {
-    const SentenceRendering rendering = RenderSentences(text, kRenderingVoice, kRenderingWordsPerMinute);
-    std::vector<double> begins = MapOnsets(rendering.audio, rendering.onsetsMs, recording);
+AudioClip ReadRecording(const QString& fileName) {
+    return audio::ReadAudioFile(fileName);
+}
+
+bool HoldsSpeech(const AudioClip& recording) {
+    const auto speech = [](const AudioClip& clip) {
+        return SpeechSpan(VoiceActivity(FrameEnergyDb(clip.samples))).length() >= kLeastSpeechFrames;
+    };
+    return recording.sampleRate == kAnalysisRate ? speech(recording)
+                                                 : speech(Resampled(recording, kAnalysisRate));
+}
+
+std::optional<SpeechTimeline> AlignRecording(const QString& text, AudioClip recording,
+                                             const AlignmentProgress& progress) {
+    const auto report = [&progress](double share) { return !progress || progress(share); };
+    // A half-hour recording is large: it is not copied when it comes at the rate used here.
+    const AudioClip heard =
+        recording.sampleRate == kAnalysisRate ? std::move(recording) : Resampled(recording, kAnalysisRate);
+    const std::vector<bool> active = VoiceActivity(FrameEnergyDb(heard.samples));
+    const FrameRun speech = SpeechSpan(active);
+    // A recording of silence would stretch the whole text over nothing.
+    if (speech.length() < kLeastSpeechFrames)
+        throw UserError(QStringLiteral("录音里听不到说话声，无法与课文对齐。"));
+    if (!report(0))
+        return std::nullopt;
+
+    bool cancelled = false;
+    const SentenceRendering rendering =
+        RenderSentences(text, kRenderingVoice, kRenderingWordsPerMinute, [&](double share) {
+            cancelled = !report(share * kRenderingShare);
+            return !cancelled;
+        });
+    if (cancelled)
+        return std::nullopt;
+    std::vector<double> begins = MapOnsets(rendering.audio, rendering.onsetsMs, heard);
     // Sentences follow one another in the recording as in the text.
     for (size_t i = 1; i < begins.size(); ++i)
         begins[i] = std::max(begins[i], begins[i - 1]);
-    const FrameRun speech =
-        SpeechSpan(VoiceActivity(FrameEnergyDb(Resampled(recording, kAnalysisRate).samples)));
-    RecordingTimeline timeline;
-    for (qsizetype i = 0; i < rendering.sentences.size(); ++i) {
-        const double end = i + 1 < rendering.sentences.size()
-                               ? begins[size_t(i) + 1]
-                               : std::max(begins[size_t(i)], speech.end * double(kHopMs));
-        timeline.sentences.append({rendering.sentences[i], begins[size_t(i)], end});
+    const double speechEndMs = speech.end * double(kHopMs);
+    if (!report(kPlacementShare))
+        return std::nullopt;
+
+    recognition::SpeechRecognizer& recognizer = recognition::SpeechRecognizer::shared();
+    const std::vector<FrameRun> pauses = Pauses(active, kLeastPauseFrames);
+    SpeechTimeline timeline;
+    const qsizetype count = rendering.sentences.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const TextSpan sentence = rendering.sentences[i];
+        const double begin = begins[size_t(i)];
+        const double end = i + 1 < count ? begins[size_t(i) + 1] : std::max(begin, speechEndMs);
+        // The words are looked for from the pause nearest to where the sentence seems to begin to
+        // the pause nearest to where the next one does, since the placement may be off by a
+        // syllable or two; never among the words already placed.
+        const double placed = timeline.words.isEmpty() ? 0.0 : double(timeline.words.last().endMs);
+        const double quiet = i == 0 ? std::min(QuietPoint(pauses, begin, -1), speech.begin * double(kHopMs))
+                                    : QuietPoint(pauses, begin, -1);
+        const double from = std::max(placed, quiet);
+        const double to =
+            std::min(heard.durationMs(), i + 1 < count ? QuietPoint(pauses, end, +1) : end + kWindowMarginMs);
+        const AudioClip window = heard.slice(from, std::max(from, to));
+        const std::vector<std::int16_t> samples = recognition::RecognizerSamples(window.samples);
+        const auto words = recognition::AlignSentenceWords(recognizer, text, sentence.start, sentence.length,
+                                                           samples, qRound64(from));
+        TimedSpan timed{sentence.start, sentence.length, qRound64(begin), qRound64(end)};
+        if (words && !words->isEmpty()) {
+            timed.beginMs = words->front().beginMs;
+            timed.endMs = words->back().endMs;
+            timeline.words.append(*words);
+        } else {
+            timeline.words.append(
+                recognition::SpreadWords(text, sentence.start, sentence.length, timed.beginMs, timed.endMs));
+        }
+        timeline.sentences.append(timed);
+        if (!report(kPlacementShare + (1 - kPlacementShare) * double(i + 1) / double(count)))
+            return std::nullopt;
     }
+    // Each sentence and word starts no earlier than the one before ends.
+    for (QList<TimedSpan>* spans : {&timeline.sentences, &timeline.words})
+        for (qsizetype i = 1; i < spans->size(); ++i) {
+            TimedSpan& s = (*spans)[i];
+            s.beginMs = std::max(s.beginMs, (*spans)[i - 1].endMs);
+            s.endMs = std::max(s.endMs, s.beginMs);
+        }
     return timeline;
 }
 
-QByteArray TimelineJson(const QString& text, const RecordingTimeline& timeline) {
-    const std::vector<qsizetype> counts = CharacterCounts(text);
-    return QJsonDocument(
-               QJsonObject{{QStringLiteral("words"), SpansJson(text, counts, timeline.words)},
-                           {QStringLiteral("sentences"), SpansJson(text, counts, timeline.sentences)}})
-        .toJson(QJsonDocument::Indented);
-}
-
-std::optional<RecordingTimeline> TimelineFromJson(const QString& text, const QByteArray& json) {
+std::optional<SpeechTimeline> TimelineFromJson(const QString& text, const QByteArray& json) {
     const QJsonObject o = QJsonDocument::fromJson(json).object();
     const std::vector<qsizetype> counts = CharacterCounts(text);
     const auto words = SpansFromJson(counts, o.value(QStringLiteral("words")));
     const auto sentences = SpansFromJson(counts, o.value(QStringLiteral("sentences")));
     if (!words || !sentences)
         return std::nullopt;
-    return RecordingTimeline{*words, *sentences};
+    return SpeechTimeline{*words, *sentences};
 }
 
-RecordingTimeline CachedRecordingTimeline(const QString& text, const QByteArray& recordingBytes,
-                                          const QString& cacheFolder) {
+QString AlignmentCacheName(QIODevice& recording, const QString& text) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(recordingBytes);
-    hash.addData(text.toUtf8());
+    // Each part with its length before it, so that no two pairs of parts read the same.
+    const auto addLength = [&hash](qint64 length) {
+        hash.addData(QByteArray::number(length));
+        hash.addData(QByteArrayView("\0", 1));
+    };
+    addLength(recording.size());
+    hash.addData(&recording);
+    const QByteArray utf8 = text.toUtf8();
+    addLength(utf8.size());
+    hash.addData(utf8);
     hash.addData(QByteArray::number(kCacheVersion));
-    const QString file =
-        QDir(cacheFolder).filePath(QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".json"));
+    return QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".json");
+}
+
+std::optional<SpeechTimeline> CachedRecordingTimeline(const QString& text, const QString& recordingFile,
+                                                      const QString& cacheFolder,
+                                                      const AlignmentProgress& progress) {
+    QFile recording(recordingFile);
+    if (!recording.open(QIODevice::ReadOnly))
+        throw UserError(
+            QStringLiteral("无法打开录音文件 %1：%2").arg(recordingFile, recording.errorString()));
+    const QString file = QDir(cacheFolder).filePath(AlignmentCacheName(recording, text));
+    recording.close();
     QFile cached(file);
     if (cached.open(QIODevice::ReadOnly))
-        if (const auto timeline = TimelineFromJson(text, cached.readAll()))
+        if (const auto timeline = TimelineFromJson(text, cached.readAll());
+            timeline && FitsText(*timeline, text))
             return *timeline;
-    const RecordingTimeline timeline = AlignRecording(text, audio::ReadAudioBytes(recordingBytes));
+    // Only the rate the alignment works at is kept while it runs.
+    AudioClip heard = Resampled(ReadRecording(recordingFile), kAnalysisRate);
+    if (!HoldsSpeech(heard))
+        throw UserError(QStringLiteral("录音 %1 里听不到说话声，无法与课文对齐。").arg(recordingFile));
+    const auto timeline = AlignRecording(text, std::move(heard), progress);
+    if (!timeline)
+        return std::nullopt;
     // A cache that cannot be written only costs the next caller the same work.
     QDir().mkpath(cacheFolder);
     QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(TimelineJson(text, timeline)) >= 0)
+    if (out.open(QIODevice::WriteOnly) && out.write(ToTimelineJson(*timeline, text)) >= 0)
         CommitWhole(out);
     return timeline;
 }

@@ -2,6 +2,7 @@
 
 #include "AudioClip.h"
 #include "core/align/SentenceSplitter.h"
+#include "core/timeline/SpeechTimeline.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,20 +12,9 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
+
 namespace practice {
-
-// A stretch of the text and when it sounds, in ms of the audio.
-struct TimedSpan {
-    TextSpan span;
-    double beginMs = 0;
-    double endMs = 0;
-};
-
-// Where the words and sentences of a text sound in one recording of it.
-struct RecordingTimeline {
-    QList<TimedSpan> words;
-    QList<TimedSpan> sentences;
-};
 
 // A synthetic reading of a text, sentence by sentence, with where each sentence begins to sound.
 struct SentenceRendering {
@@ -34,7 +24,9 @@ struct SentenceRendering {
 };
 
 // Renders each sentence with the espeak-ng voice at the given words per minute. Throws UserError.
-SentenceRendering RenderSentences(const QString& text, int voice, int wordsPerMinute);
+// step, when given, hears the share rendered after each sentence and returns false to stop.
+SentenceRendering RenderSentences(const QString& text, int voice, int wordsPerMinute,
+                                  const std::function<bool(double)>& step = {});
 
 // The times in the recording that match the given times of the rendering, after aligning the two
 // on their MFCCs. Each time should fall where speech begins in the rendering; it is matched with
@@ -42,18 +34,36 @@ SentenceRendering RenderSentences(const QString& text, int voice, int wordsPerMi
 std::vector<double> MapOnsets(const AudioClip& rendering, const std::vector<double>& onsetsMs,
                               const AudioClip& recording);
 
-// The sentences of a human recording of the text, found by aligning it with a rendering.
-// Words are not timed yet: the list is empty.
-RecordingTimeline AlignRecording(const QString& text, const AudioClip& recording);
+// Reports the share of the work done, from 0 to 1; returns false to cancel it.
+using AlignmentProgress = std::function<bool(double)>;
 
-// {"words":[...],"sentences":[...]}, each {"text","start","length","begin_ms","end_ms"}.
-QByteArray TimelineJson(const QString& text, const RecordingTimeline& timeline);
-std::optional<RecordingTimeline> TimelineFromJson(const QString& text, const QByteArray& json);
+// Reads a recording for alignment and practice, mixed down to mono at its own rate. Throws
+// UserError naming the file.
+AudioClip ReadRecording(const QString& fileName);
 
-// AlignRecording, kept in cacheFolder under a name drawn from the recording's bytes and the text,
-// so that a recording is aligned once. A damaged cache entry is aligned again.
-RecordingTimeline CachedRecordingTimeline(const QString& text, const QByteArray& recordingBytes,
-                                          const QString& cacheFolder);
+// Whether a recording holds any speech at all.
+bool HoldsSpeech(const AudioClip& recording);
+
+// The sentences and words of a human recording of the text: the sentences found by aligning it
+// with a rendering, then the words of each sentence by forced alignment with the recogniser near
+// where the sentence sounds. Throws UserError for a recording with no speech; nothing when
+// cancelled.
+std::optional<SpeechTimeline> AlignRecording(const QString& text, AudioClip recording,
+                                             const AlignmentProgress& progress = {});
+
+// Reads back what ToTimelineJson wrote of a timeline of the text; nothing when it does not fit
+// the text.
+std::optional<SpeechTimeline> TimelineFromJson(const QString& text, const QByteArray& json);
+
+// The name of the cache entry of a recording and a text: each part, and how long it is, counts.
+QString AlignmentCacheName(QIODevice& recording, const QString& text);
+
+// AlignRecording of a recording file, kept in cacheFolder so that a recording is aligned once. An
+// entry that is damaged or does not fit the text is aligned again; a recording with no speech is
+// refused (UserError naming the file) and nothing is cached. Nothing when cancelled.
+std::optional<SpeechTimeline> CachedRecordingTimeline(const QString& text, const QString& recordingFile,
+                                                      const QString& cacheFolder,
+                                                      const AlignmentProgress& progress = {});
 // The folder the reader keeps alignments in.
 QString AlignmentCacheFolder();
 

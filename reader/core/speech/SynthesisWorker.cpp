@@ -88,6 +88,31 @@ QList<VoiceEntry> voices() {
     return library().voices; // written once, before ready
 }
 
+QString phonemes(const QString& text, const QString& language) {
+    start();
+    std::lock_guard lock(library().mutex);
+    // The voice the reader speaks with is put back afterwards.
+    const espeak_VOICE* current = espeak_GetCurrentVoice();
+    const QByteArray speaking = current && current->name ? QByteArray(current->name) : QByteArray();
+    if (espeak_SetVoiceByName(language.toUtf8().constData()) != EE_OK)
+        return {};
+    const QByteArray utf8 = text.toUtf8();
+    const void* at = utf8.constData();
+    QString ipa;
+    // A clause per call: the pointer moves on until the text is used up.
+    while (at) {
+        const char* clause = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+        if (!clause)
+            break;
+        if (!ipa.isEmpty())
+            ipa += QLatin1Char('_');
+        ipa += QString::fromUtf8(clause).trimmed();
+    }
+    if (!speaking.isEmpty())
+        espeak_SetVoiceByName(speaking.constData());
+    return ipa;
+}
+
 } // namespace espeak_library
 
 SynthesisWorker::SynthesisWorker(std::function<void()> dataArrived) : dataArrived_(std::move(dataArrived)) {

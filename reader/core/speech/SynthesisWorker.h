@@ -36,6 +36,9 @@ void start();
 int sampleRate();
 // Every installed voice, ordered for learners.
 QList<VoiceEntry> voices();
+// The IPA the voice of the language would say for the text, clauses joined by underscores;
+// empty when the language has no voice.
+QString phonemes(const QString& text, const QString& language);
 } // namespace espeak_library
 
 class SynthesisWorker {
