@@ -2,6 +2,7 @@
 #include "VbdCommands.h"
 
 #include "AlignCommand.h"
+#include "ImportCommand.h"
 #include "SpeakCommand.h"
 #include "TimelineCommand.h"
 #include "VocabCommand.h"
@@ -21,6 +22,9 @@ Commands:
          [--audio-url URL] [--audio-file PATH] -o OUT.vbd
                                build a reading document from UTF-8 text files
                                ("-" or no text option: the left text from standard input)
+  import FILE [--chapter N] -o OUT.vbd
+                               a reading document from a .txt, .html, .epub, .srt, .vtt or .lrc
+                               file (vbd import --help)
   speak FILE.vbd -o OUT.wav    speak the left text into a wave file (vbd speak --help)
   align FILE.vbd [--json]      the sentences of the left text beside their translations
   vocab FILE.vbd [--dict PATH] [--json]
@@ -52,6 +56,8 @@ int main(int argc, char** argv) {
         return RunEncodeCommand(args, out, err);
     if (command == QLatin1String("align"))
         return RunAlignCommand(args, out, err);
+    if (command == QLatin1String("import"))
+        return RunImportCommand(args, out, err);
     if (command == QLatin1String("speak"))
         return RunSpeakCommand(args, out, err);
     if (command == QLatin1String("vocab"))

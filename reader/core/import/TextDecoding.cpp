@@ -34,6 +34,20 @@ std::optional<QString> throughIconv(const QByteArray& bytes, const QByteArray& c
     return QString(reinterpret_cast<const QChar*>(out.constData()), written / 2);
 }
 
+// Chinese runs two or more wide characters together; a Western code page read as GB18030 gives
+// lone ones between its ASCII letters.
+bool hasChineseRun(const QString& text) {
+    int run = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+        run = wide ? run + 1 : 0;
+        if (run >= 2)
+            return true;
+    }
+    return false;
+}
+
 bool looksBinary(const QString& text) {
     qsizetype controls = 0;
     for (const QChar c : text) {
@@ -72,6 +86,13 @@ std::optional<QString> DecodeText(const QByteArray& bytes) {
         text = strictUtf(bytes.mid(2), QStringDecoder::Utf16BE);
     else if (!bytes.contains('\0')) {
         text = strictUtf(bytes, QStringDecoder::Utf8);
+        // The learners' own files are mostly in the Chinese code page, which uchardet
+        // takes for a Western one on short texts.
+        if (!text) {
+            if (std::optional<QString> chinese = throughIconv(bytes, "GB18030");
+                chinese && hasChineseRun(*chinese))
+                text = std::move(chinese);
+        }
         if (!text) {
             const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
                 uchardet_new(), uchardet_delete);

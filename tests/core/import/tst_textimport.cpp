@@ -141,18 +141,26 @@ class TextImportTest : public QObject {
 private slots:
     void plainTextInEveryEncoding_data() {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
         const QString text = QStringLiteral("Café owners said “hello”.\n中文翻译在这里。");
-        QTest::newRow("utf-8") << text.toUtf8();
-        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-        QTest::newRow("utf-16 le") << utf16(text, QStringEncoder::Utf16LE);
-        QTest::newRow("utf-16 be") << utf16(text, QStringEncoder::Utf16BE);
-        QTest::newRow("gb18030") << ansi::encode(text);
-        QTest::newRow("crlf") << QString(text).replace(u'\n', QStringLiteral("\r\n")).toUtf8();
+        QTest::newRow("utf-8") << text.toUtf8() << text;
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << text;
+        QTest::newRow("utf-16 le") << utf16(text, QStringEncoder::Utf16LE) << text;
+        QTest::newRow("utf-16 be") << utf16(text, QStringEncoder::Utf16BE) << text;
+        QTest::newRow("gb18030") << ansi::encode(text) << text;
+        const QString shortText = QStringLiteral("Once upon a time.\n从前。");
+        QTest::newRow("short gb18030") << ansi::encode(shortText) << shortText;
+        QTest::newRow("crlf") << QString(text).replace(u'\n', QStringLiteral("\r\n")).toUtf8() << text;
+        const QString western =
+            QStringLiteral("The café served crème brûlée; a naïve señor paid €5 for déjà vu.");
+        QTest::newRow("western") << QString(western).replace(u'€', u'E').toLatin1()
+                                 << QString(western).replace(u'€', u'E');
     }
     void plainTextInEveryEncoding() {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
         const QString path = write(QStringLiteral("t.txt"), bytes);
-        QCOMPARE(ImportText(path), QStringLiteral("Café owners said “hello”.\n中文翻译在这里。"));
+        QCOMPARE(ImportText(path), text);
     }
 
     void badFilesGetAMessageNamingThem_data() {
