@@ -211,6 +211,7 @@ private:
     void wireParallel();
     void wireVocab();
     void wirePractice();
+    void wireImport();
     void wireFollow();
 
     // Creation steps that belong to the subsystems, in the order creation calls them.

@@ -72,3 +72,13 @@ std::optional<audio::WaveFormat> ScriptedDialogs::waveFormat(QWidget*, const aud
     waveFormats.pop_front();
     return answer;
 }
+
+std::optional<qsizetype> ScriptedDialogs::chooseItem(QWidget*, const QString&, const QString&,
+                                                     const QStringList& choices) {
+    itemChoices << choices;
+    if (items.empty())
+        return std::nullopt;
+    const auto answer = items.front();
+    items.pop_front();
+    return answer;
+}
