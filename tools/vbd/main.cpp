@@ -3,6 +3,7 @@
 
 #include "AlignCommand.h"
 #include "ImportCommand.h"
+#include "LookupCommand.h"
 #include "SpeakCommand.h"
 #include "TimelineCommand.h"
 #include "VocabCommand.h"
@@ -25,6 +26,8 @@ Commands:
   import FILE [--chapter N] -o OUT.vbd
                                a reading document from a .txt, .html, .epub, .srt, .vtt or .lrc
                                file (vbd import --help)
+  lookup WORD [--dict PATH] [--json]
+                               one word: IPA and Chinese, an English definition, spelling suggestions
   speak FILE.vbd -o OUT.wav    speak the left text into a wave file (vbd speak --help)
   align FILE.vbd [--json]      the sentences of the left text beside their translations
   vocab FILE.vbd [--dict PATH] [--json]
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
         return RunAlignCommand(args, out, err);
     if (command == QLatin1String("import"))
         return RunImportCommand(args, out, err);
+    if (command == QLatin1String("lookup"))
+        return RunLookupCommand(args, out, err);
     if (command == QLatin1String("speak"))
         return RunSpeakCommand(args, out, err);
     if (command == QLatin1String("vocab"))
