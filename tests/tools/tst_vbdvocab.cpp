@@ -75,6 +75,12 @@ private slots:
                                      u"go [went,goes] 2 /ɡəʊ/ v. 去"_s,
                                      u"play [play,played] 2 /pleɪ/ v. 玩"_s, u"the [the] 3 /ðə/ art. 这"_s,
                                      u"out [out] 1  "_s, u"to [to] 1  "_s, u"zorbl [zorbl] 1  "_s}));
+        // WordNet defines what the word list lacks, and only that.
+        QStringList defined;
+        for (const QJsonValue& value : list)
+            if (!value.toObject()[u"english"_s].toString().isEmpty())
+                defined << value.toObject()[u"lemma"_s].toString();
+        QCOMPARE(defined, QStringList{u"out"_s});
     }
 
     void textAndChosenDictionary() {
