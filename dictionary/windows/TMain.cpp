@@ -82,6 +82,14 @@ void TMain::buildLookUpPage() {
     top->addWidget(Button1);
     layout->addWidget(GroupBox1);
 
+    Suggestions = new QLabel(page);
+    Suggestions->setObjectName(QStringLiteral("Suggestions"));
+    Suggestions->setTextFormat(Qt::PlainText);
+    Suggestions->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Suggestions->setAccessibleName(QStringLiteral("拼写建议"));
+    Suggestions->hide();
+    layout->addWidget(Suggestions);
+
     auto* phoneticRow = new QHBoxLayout;
     auto* phoneticLabel = new QLabel(QStringLiteral("音标："), page);
     DBText1 = new QLabel(page);
@@ -215,6 +223,19 @@ void TMain::setCompanions(TAdd* add, TLook* look) {
 
 void TMain::Button1Click() {
     Guarded(this, [this] { ADOQuery1->lookUpWord(Edit1->text(), CheckBox1->isChecked()); });
+    showSuggestions();
+}
+
+void TMain::showSuggestions() {
+    QStringList near;
+    if (ADOQuery1->isOpen() && ADOQuery1->rowCount() == 0) {
+        if (!m_nearestWords)
+            m_nearestWords = std::make_unique<NearestWords>();
+        near = m_nearestWords->near(Edit1->text());
+    }
+    Suggestions->setText(
+        near.isEmpty() ? QString() : QStringLiteral("您要找的是不是：") + near.join(QStringLiteral("，")));
+    Suggestions->setVisible(!near.isEmpty());
 }
 
 void TMain::N2Click() {

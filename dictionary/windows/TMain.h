@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/NearestWords.h"
 #include "core/SingleInstance.h"
 #include "core/WordStore.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -44,6 +47,7 @@ public:
     QCheckBox* CheckBox1;
     QPushButton* Button1;
     QLabel* DBText1;
+    QLabel* Suggestions; // 您要找的是不是：... after a look-up that found nothing
     QPlainTextEdit* DBMemo1;
     QTableView* DBGrid1;
     RecordNavigator* DBNavigator1;
@@ -53,6 +57,7 @@ public:
     QAction* N1; // 退出程序
 
 private:
+    void showSuggestions();
     void FormCreate();
     void buildLookUpPage();
     void buildBrowsingPage();
@@ -62,6 +67,7 @@ private:
 
     WordStore* ADOQuery1;
     SingleInstance m_instance;
+    std::unique_ptr<NearestWords> m_nearestWords; // loaded at the first look-up that finds nothing
     TAdd* m_add = nullptr;
     TLook* m_look = nullptr;
     bool m_startRefused = false;

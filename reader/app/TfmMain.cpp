@@ -140,6 +140,7 @@ TfmMain::TfmMain(QStringList arguments, QWidget* parent)
     guard::run([this] { wireParallel(); });
     guard::run([this] { wireVocab(); });
     guard::run([this] { wirePractice(); });
+    guard::run([this] { wireImport(); });
     connect(N21, &QAction::triggered, this, &QWidget::close);
 
     FormCreate();

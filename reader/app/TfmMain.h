@@ -212,6 +212,7 @@ private:
     void wireParallel();
     void wireVocab();
     void wirePractice();
+    void wireImport();
     void wireFollow();
     void showAlignmentProgress(RecordingFollower& heard);
 

@@ -1,6 +1,7 @@
 // Wiring of the document commands.
 #include "TfmMain.h"
 
+#include "core/import/TextImport.h"
 #include "documents/DocumentCommands.h"
 #include "platform/ErrorGuard.h"
 
@@ -26,7 +27,12 @@ void TfmMain::wireDocuments() {
 }
 
 void TfmMain::commandLineDocumentStep() {
-    if (!arguments_.isEmpty())
+    if (arguments_.isEmpty())
+        return;
+    // A text file, page, book or subtitles is imported; deciphering it as a document gave garbage.
+    if (IsImportableFile(arguments_.constFirst()))
+        documents->ImportText(arguments_.constFirst());
+    else
         documents->OpenDocument(arguments_.constFirst());
 }
 

@@ -1,8 +1,11 @@
 #include "DocumentCommands.h"
 
+#include "core/UserError.h"
 #include "core/config/Configuration.h"
 #include "core/config/ProgramFiles.h"
 #include "core/config/ProgramFolder.h"
+#include "core/import/EpubBook.h"
+#include "core/import/TextImport.h"
 #include "core/text/AnsiCodec.h"
 #include "core/text/SaveFile.h"
 #include "platform/Dialogs.h"
@@ -131,12 +134,15 @@ FileDialogRequest DocumentCommands::saveRequest() const {
     FileDialogRequest request;
     request.filter = kDocumentFilter;
     request.initialDir = dialogFolder;
+    if (CurrentFileName.isEmpty() && !importSource_.isEmpty())
+        request.fileName = StripExtension(QFileInfo(importSource_).fileName()) + QStringLiteral(".vbd");
     request.defaultSuffix = QStringLiteral("vbd");
     request.overwritePrompt = true;
     return request;
 }
 
 void DocumentCommands::N13Click() {
+    importSource_.clear();
     show(ReadingDocument{});
     StopReading();
     setReadMode(false);
@@ -160,15 +166,63 @@ void DocumentCommands::N15Click() {
     const auto path = dialogs::provider().saveFile(&view_.window, saveRequest());
     if (!path)
         return;
+    checkNotImportSource(*path);
     WriteDocumentFile(*path, current());
     CurrentFileName = *path;
+    importSource_.clear();
     view_.setTitle(kBase + QStringLiteral("   ") + QFileInfo(*path).fileName());
     dialogFolder = folderOf(*path);
 }
 
 void DocumentCommands::N17Click() {
-    if (const auto path = dialogs::provider().saveFile(&view_.window, saveRequest()))
+    if (const auto path = dialogs::provider().saveFile(&view_.window, saveRequest())) {
+        checkNotImportSource(*path);
         WriteDocumentFile(*path, current());
+    }
+}
+
+void DocumentCommands::checkNotImportSource(const QString& path) const {
+    if (!importSource_.isEmpty() &&
+        QFileInfo(path).absoluteFilePath() == QFileInfo(importSource_).absoluteFilePath())
+        throw UserError(QStringLiteral("“%1”是导入的原文件，不能用阅读文档覆盖它。请换一个文件名。")
+                            .arg(QFileInfo(path).fileName()));
+}
+
+void DocumentCommands::ImportClick() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("导入文本");
+    request.filter =
+        QStringLiteral("文本、网页、电子书和字幕|") + ImportFilePatterns() + QStringLiteral("|所有文件|*.*");
+    request.initialDir = dialogFolder;
+    if (const auto path = dialogs::provider().openFile(&view_.window, request))
+        ImportText(*path);
+}
+
+void DocumentCommands::ImportText(const QString& given) {
+    const QString path = QFileInfo(given).absoluteFilePath();
+    qsizetype chapter = 0;
+    if (IsEpubFile(path)) {
+        const QStringList titles = EpubBook(path).chapterTitles();
+        if (titles.size() > 1) {
+            const auto chosen = dialogs::provider().chooseItem(&view_.window, QStringLiteral("选择章节"),
+                                                               QStringLiteral("要导入哪一章？"), titles);
+            if (!chosen)
+                return;
+            chapter = *chosen;
+        }
+    }
+    // Read first: a file that cannot be read leaves the panes as they were.
+    const QString text = ::ImportText(path, chapter);
+    StopReading();
+    ReadingDocument document;
+    document.left = text;
+    show(document);
+    view_.left.document()->setModified(true);
+    setReadMode(false);
+    CurrentFileName.clear();
+    importSource_ = path;
+    dialogFolder = folderOf(path);
+    view_.setTitle(kBase + QStringLiteral("   ") + QFileInfo(path).fileName() + QStringLiteral("（未保存）"));
 }
 
 void DocumentCommands::XT2Click() {

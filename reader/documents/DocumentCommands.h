@@ -63,10 +63,19 @@ public:
     void N17Click(); // save as
     void XT2Click(); // export as text
 
+    // A text file, web page, book chapter or subtitles as a new, unsaved document. A book asks
+    // for its chapter. Raises UserError naming the file; the panes are left as they were.
+    void ImportText(const QString& path);
+    void ImportClick(); // 导入文本...
+
 private:
     void setReadMode(bool human);
     FileDialogRequest saveRequest() const;
 
+    // Refuses a save over the file the text was imported from.
+    void checkNotImportSource(const QString& path) const;
+
     DocumentView view_;
     DocumentHooks hooks_;
+    QString importSource_; // the file the unsaved text came from
 };

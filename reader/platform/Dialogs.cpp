@@ -58,6 +58,13 @@ public:
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
     }
 
+    std::optional<qsizetype> chooseItem(QWidget* parent, const QString& title, const QString& label,
+                                        const QStringList& items) override {
+        bool ok = false;
+        const QString item = QInputDialog::getItem(parent, title, label, items, 0, false, &ok);
+        return ok ? std::optional<qsizetype>(items.indexOf(item)) : std::nullopt;
+    }
+
     std::optional<audio::WaveFormat> waveFormat(QWidget* parent, const audio::WaveFormat& initial,
                                                 const QString& title) override {
         audio::FormatChooser chooser(initial, title, parent);

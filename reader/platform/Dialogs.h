@@ -35,6 +35,9 @@ public:
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial, const QColor& initialColor,
                                       QColor* chosenColor) = 0;
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial) = 0;
+    // One of the items, counted from 0.
+    virtual std::optional<qsizetype> chooseItem(QWidget* parent, const QString& title, const QString& label,
+                                                const QStringList& items) = 0;
     virtual std::optional<audio::WaveFormat> waveFormat(QWidget* parent, const audio::WaveFormat& initial,
                                                         const QString& title) = 0;
 };

@@ -7,13 +7,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <QWindow>
 
 #include <functional>
@@ -54,6 +57,40 @@ private slots:
         QCOMPARE(dialogs->fileRequests.size(), 1);
         QCOMPARE(dialogs->fileRequests[0].initialDir + QLatin1Char('/'), env.programFolder());
         QVERIFY(!w.Memo2->isVisible() && !w.Memo2->isVisibleTo(w.TabSheet1));
+    }
+
+    // A text file on the command line, 导入文本... and a drop on a pane all import instead of deciphering.
+    void learnersOwnTextsAreImported() {
+        const QString story = env.path(QStringLiteral("story.txt"));
+        QFile file(story);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Once upon a time.");
+        file.close();
+        TfmMain w({story});
+        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("Once upon a time."));
+        QVERIFY(w.MemMain->document()->isModified());
+
+        const QString subtitles = env.path(QStringLiteral("film.srt"));
+        QFile srt(subtitles);
+        QVERIFY(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:01,000 --> 00:00:02,000\nSee you\ntomorrow.\n");
+        srt.close();
+        auto* importText = w.menuFollow->findChild<QAction*>(QStringLiteral("followImportText"));
+        QVERIFY(importText && w.menuFollow->actions().contains(importText));
+        QCOMPARE(importText->text(), QStringLiteral("导入文本..."));
+        dialogs->answerFile(subtitles);
+        importText->trigger();
+        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("See you tomorrow."));
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(story)});
+        QWidget* viewport = w.MemMain->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        QCOMPARE(w.MemMain->toPlainText(), QStringLiteral("Once upon a time."));
     }
 
     void relativeCommandLinePathIsRememberedInFull() {

@@ -278,6 +278,23 @@ private slots:
         QCOMPARE(main().DBText1->text(), u"/ə/"_qs);
     }
 
+    // A look-up that finds nothing offers the nearest real words, and the next one that finds a word hides
+    // them.
+    void aMisspeltWordGetsSuggestions() {
+        start();
+        main().Edit1->setText(u"recieve"_qs);
+        main().Button1->click();
+        QVERIFY(main().Suggestions->isVisibleTo(&main()));
+        QVERIFY2(main().Suggestions->text().startsWith(u"您要找的是不是："_qs),
+                 qPrintable(main().Suggestions->text()));
+        QVERIFY(main().Suggestions->text().contains(u"receive"_qs));
+        QCOMPARE(main().Suggestions->accessibleName(), u"拼写建议"_qs);
+
+        main().Edit1->setText(u"a"_qs);
+        main().Button1->click();
+        QVERIFY(!main().Suggestions->isVisibleTo(&main()));
+    }
+
     void aSecondCopyIsRefused() {
         start();
         QVERIFY(!main().startRefused());

@@ -215,6 +215,52 @@ private slots:
         QFETCH(QString, stripped);
         QCOMPARE(StripExtension(name), stripped);
     }
+
+    // An imported text is a new, unsaved document; saving asks for a .vbd and never replaces the source.
+    void importedTextIsANewUnsavedDocument() {
+        const QString old = writeDoc(QStringLiteral("old.vbd"), {QStringLiteral("Old"), {}, {}, {}, {}});
+        commands->OpenDocument(old);
+        const QString source = env.path(QStringLiteral("story.txt"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ansi::encode(QStringLiteral("Once upon a time.\r\n从前。")));
+        file.close();
+
+        commands->ImportText(source);
+        QCOMPARE(left->toPlainText(), QStringLiteral("Once upon a time.\n从前。"));
+        QVERIFY(left->document()->isModified());
+        QVERIFY(commands->CurrentFileName.isEmpty());
+        QCOMPARE(readButton->text(), kReadTts);
+        QCOMPARE(history.size(), 1); // only the document opened before
+
+        dialogs->answerFile(source);
+        QVERIFY(!guard::run([&] { commands->N15Click(); }));
+        QCOMPARE(dialogs->fileRequests.constLast().fileName, QStringLiteral("story.vbd"));
+        QVERIFY(dialogs->messages.constLast().contains(QStringLiteral("story.txt")));
+        QCOMPARE(readAll(source), ansi::encode(QStringLiteral("Once upon a time.\r\n从前。")));
+        QVERIFY(commands->CurrentFileName.isEmpty());
+
+        const QString saved = env.path(QStringLiteral("story.vbd"));
+        dialogs->answerFile(saved);
+        commands->N15Click();
+        QCOMPARE(ReadDocumentFile(saved).left, QStringLiteral("Once upon a time.\n从前。"));
+        QCOMPARE(commands->CurrentFileName, saved);
+    }
+
+    // A file that cannot be imported, or a book whose chapter choice is cancelled, changes nothing.
+    void failedImportChangesNothing() {
+        const QString doc = writeDoc(QStringLiteral("kept.vbd"), {QStringLiteral("Kept"), {}, {}, {}, {}});
+        commands->OpenDocument(doc);
+        const QString binary = env.path(QStringLiteral("photo.txt"));
+        QFile file(binary);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        file.close();
+        QVERIFY(messageOf([&] { commands->ImportText(binary); }).contains(QStringLiteral("photo.txt")));
+        QCOMPARE(left->toPlainText(), QStringLiteral("Kept"));
+        QCOMPARE(commands->CurrentFileName, doc);
+        QCOMPARE(stops, 1);
+    }
 };
 
 QTEST_MAIN(DocumentCommandsTest)

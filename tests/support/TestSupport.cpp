@@ -77,6 +77,16 @@ std::optional<audio::WaveFormat> ScriptedDialogs::waveFormat(QWidget*, const aud
     return answer;
 }
 
+std::optional<qsizetype> ScriptedDialogs::chooseItem(QWidget*, const QString&, const QString&,
+                                                     const QStringList& choices) {
+    itemChoices << choices;
+    if (items.empty())
+        return std::nullopt;
+    const auto answer = items.front();
+    items.pop_front();
+    return answer;
+}
+
 namespace {
 
 // The handler is a plain function: the events go to one list.

@@ -24,6 +24,7 @@ public:
     void answerFont(const QFont& font) { fonts.push_back(font); }
     void answerColor(const QColor& color) { colors.push_back(color); }
     void cancelNext() { files.push_back(std::nullopt); }
+    void answerItem(std::optional<qsizetype> index) { items.push_back(index); }
     // The next format question gets this answer; std::nullopt cancels it.
     void answerWaveFormat(std::optional<audio::WaveFormat> format) { waveFormats.push_back(format); }
 
@@ -31,6 +32,7 @@ public:
     QList<FileDialogRequest> fileRequests;
     QStringList inputTitles;
     QStringList waveFormatTitles;
+    QList<QStringList> itemChoices;  // the items of each choice asked
     std::function<void()> onMessage; // runs inside message(), e.g. to check state
 
     void message(QWidget*, const QString& title, const QString& text) override;
@@ -43,6 +45,8 @@ public:
     std::optional<QColor> color(QWidget*, const QColor& initial) override;
     std::optional<audio::WaveFormat> waveFormat(QWidget*, const audio::WaveFormat& initial,
                                                 const QString& title) override;
+    std::optional<qsizetype> chooseItem(QWidget*, const QString& title, const QString& label,
+                                        const QStringList& items) override;
 
 private:
     std::deque<std::optional<QString>> files;
@@ -50,6 +54,7 @@ private:
     std::deque<QFont> fonts;
     std::deque<QColor> colors;
     std::deque<std::optional<audio::WaveFormat>> waveFormats;
+    std::deque<std::optional<qsizetype>> items;
 };
 
 // What a screen reader hears: accessibility switched on as an assistive tool switches it on, and the

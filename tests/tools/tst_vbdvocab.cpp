@@ -75,6 +75,12 @@ private slots:
                                      u"go [went,goes] 2 /ɡəʊ/ v. 去"_s,
                                      u"play [play,played] 2 /pleɪ/ v. 玩"_s, u"the [the] 3 /ðə/ art. 这"_s,
                                      u"out [out] 1  "_s, u"to [to] 1  "_s, u"zorbl [zorbl] 1  "_s}));
+        // WordNet defines what the word list lacks, and only that.
+        QStringList defined;
+        for (const QJsonValue& value : list)
+            if (!value.toObject()[u"english"_s].toString().isEmpty())
+                defined << value.toObject()[u"lemma"_s].toString();
+        QCOMPARE(defined, QStringList{u"out"_s});
     }
 
     void textAndChosenDictionary() {
@@ -111,6 +117,49 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         const QString& text = exitCode == 0 ? run.out : run.err;
         QVERIFY2(text.contains(message), qPrintable(text));
+    }
+
+    // One word through every source: the Chinese list, WordNet, and Hunspell's suggestions.
+    void lookupJson_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("lemma");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("englishHas");
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("chinese") << u"children"_s << u"child"_s << u"n. 孩子\nn. 儿童"_s << QString() << false
+                                 << QString();
+        QTest::newRow("english only")
+            << u"pandemics"_s << u"pandemic"_s << QString() << u"epidemic"_s << false << QString();
+        QTest::newRow("misspelt") << u"recieve"_s << u"recieve"_s << QString() << QString() << false
+                                  << u"receive"_s;
+        QTest::newRow("name") << u"Paris"_s << u"paris"_s << QString() << QString() << true << QString();
+    }
+    void lookupJson() {
+        QFETCH(QString, word);
+        QFETCH(QString, lemma);
+        QFETCH(QString, chinese);
+        QFETCH(QString, englishHas);
+        QFETCH(bool, name);
+        QFETCH(QString, suggested);
+        const VbdRun run = vbd({u"lookup"_s, word, u"--json"_s});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(o.value(u"word"_s).toString(), word);
+        QCOMPARE(o.value(u"lemma"_s).toString(), lemma);
+        QCOMPARE(o.value(u"chinese"_s).toString(), chinese);
+        QCOMPARE(o.value(u"english"_s).toString().isEmpty(), englishHas.isEmpty());
+        QVERIFY(o.value(u"english"_s).toString().contains(englishHas));
+        QCOMPARE(o.value(u"name"_s).toBool(), name);
+        const QJsonArray suggestions = o.value(u"suggestions"_s).toArray();
+        QCOMPARE(suggestions.isEmpty(), suggested.isEmpty());
+        if (!suggested.isEmpty())
+            QVERIFY(suggestions.contains(suggested));
+        QVERIFY(o.contains(u"ipa"_s));
+    }
+    void lookupErrors() {
+        QCOMPARE(vbd({u"lookup"_s}).exitCode, 2);
+        QCOMPARE(vbd({u"lookup"_s, u"word"_s, u"--dict"_s, u"missing.mdb"_s}).exitCode, 1);
     }
 };
 

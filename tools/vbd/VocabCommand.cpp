@@ -4,7 +4,9 @@
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/words/ArticleVocabulary.h"
+#include "core/words/WordForms.h"
 #include "core/words/WordGlossary.h"
+#include "core/words/WordNet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,7 +20,8 @@ const QString kUsage = QStringLiteral(
     "IPA and Chinese, and the forms that stand in the text; words the dictionary does not know\n"
     "come last.\n"
     "--dict   the word database (default: dict.mdb in the current folder, else beside vbd)\n"
-    "--json   a list of {\"lemma\", \"forms\", \"count\", \"ipa\", \"chinese\"}");
+    "--json   a list of {\"lemma\", \"forms\", \"count\", \"ipa\", \"chinese\", \"english\"}\n"
+    "         (english: WordNet's definition where the word list has no Chinese)");
 
 struct Options {
     QString input;
@@ -49,6 +52,17 @@ Options parse(const QStringList& args) {
     return options;
 }
 
+// Where the word list has no Chinese, WordNet's definition of the first form it knows.
+QString englishDefinition(const WordNet& wordNet, const VocabularyItem& item) {
+    if (item.known)
+        return {};
+    for (const QString& surface : item.forms)
+        for (const QString& form : WordForms(surface))
+            if (const auto definition = wordNet.definition(form))
+                return definition->text();
+    return {};
+}
+
 } // namespace
 
 int RunVocabCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -73,16 +87,21 @@ int RunVocabCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 << Qt::endl;
         if (options.json) {
             QJsonArray list;
+            const WordNet wordNet;
             for (const VocabularyItem& item : result.items)
                 list.append(QJsonObject{{QStringLiteral("lemma"), item.lemma},
                                         {QStringLiteral("forms"), QJsonArray::fromStringList(item.forms)},
                                         {QStringLiteral("count"), item.count},
                                         {QStringLiteral("ipa"), item.ipa},
-                                        {QStringLiteral("chinese"), item.chinese}});
+                                        {QStringLiteral("chinese"), item.chinese},
+                                        {QStringLiteral("english"), englishDefinition(wordNet, item)}});
             out << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented));
         } else {
+            const WordNet wordNet;
             for (const VocabularyItem& item : result.items) {
                 QString chinese = item.chinese;
+                if (chinese.isEmpty())
+                    chinese = englishDefinition(wordNet, item);
                 out << item.lemma << '\t' << item.count << '\t' << item.ipa << '\t'
                     << chinese.replace(QLatin1Char('\n'), QLatin1String(" / ")) << '\t'
                     << item.forms.join(QLatin1Char(' ')) << '\n';

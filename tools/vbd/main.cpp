@@ -2,6 +2,8 @@
 #include "VbdCommands.h"
 
 #include "AlignCommand.h"
+#include "ImportCommand.h"
+#include "LookupCommand.h"
 #include "SpeakCommand.h"
 #include "TimelineCommand.h"
 #include "VocabCommand.h"
@@ -26,6 +28,11 @@ Commands:
          [--audio-url URL] [--audio-file PATH] -o OUT.vbd
                                build a reading document from UTF-8 text files
                                ("-" or no text option: the left text from standard input)
+  import FILE [--chapter N] -o OUT.vbd
+                               a reading document from a .txt, .html, .epub, .srt, .vtt or .lrc
+                               file (vbd import --help)
+  lookup WORD [--dict PATH] [--json]
+                               one word: IPA and Chinese, an English definition, spelling suggestions
   speak FILE.vbd -o OUT.wav    speak the left text into a wave file (vbd speak --help)
   align FILE.vbd [--json]      the sentences of the left text beside their translations
   vocab FILE.vbd [--dict PATH] [--json]
@@ -65,6 +72,10 @@ int main(int argc, char** argv) {
         return RunEncodeCommand(args, out, err);
     if (command == QLatin1String("align"))
         return RunAlignCommand(args, out, err);
+    if (command == QLatin1String("import"))
+        return RunImportCommand(args, out, err);
+    if (command == QLatin1String("lookup"))
+        return RunLookupCommand(args, out, err);
     if (command == QLatin1String("speak"))
         return RunSpeakCommand(args, out, err);
     if (command == QLatin1String("vocab"))

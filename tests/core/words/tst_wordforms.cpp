@@ -1,5 +1,6 @@
 #include "core/words/VocabularyMarks.h"
 #include "core/words/WordForms.h"
+#include "core/words/WordNet.h"
 #include "core/words/WordTokens.h"
 
 #include <QTest>
@@ -68,6 +69,18 @@ private slots:
         row("organising", "organize");
         row("grandchildren", "grandchild");
         row("policemen", "policeman");
+        // from WordNet's exception lists
+        row("underwent", "undergo");
+        row("withheld", "withhold");
+        row("dwelt", "dwell");
+        row("rebuilt", "rebuild");
+        row("foresaw", "foresee");
+        row("panicking", "panic");
+        row("criteria", "criterion");
+        row("analyses", "analysis");
+        row("oases", "oasis");
+        row("me", "i"); // our own rows where WordNet has none
+        row("could", "can");
     }
     void candidates() {
         QFETCH(QString, surface);
@@ -80,6 +93,35 @@ private slots:
                      qPrintable(forms.join(u' ')));
         QCOMPARE(forms.first(), forms.first().toLower());
         QCOMPARE(QSet<QString>(forms.begin(), forms.end()).size(), forms.size());
+    }
+
+    void englishDefinitionsFromWordNet_data() {
+        QTest::addColumn<QString>("lemma");
+        QTest::addColumn<QString>("partOfSpeech");
+        QTest::addColumn<QString>("definitionHas");
+        QTest::addColumn<bool>("hasExample");
+        QTest::newRow("noun") << u"pandemic"_s << u"n."_s << u"epidemic"_s << false;
+        QTest::newRow("noun before verb") << u"quarantine"_s << u"n."_s << u"isolation"_s << false;
+        QTest::newRow("adjective with example") << u"obese"_s << u"adj."_s << u"fat"_s << true;
+        QTest::newRow("set phrase") << u"living room"_s << u"n."_s << u"room"_s << false;
+    }
+    void englishDefinitionsFromWordNet() {
+        QFETCH(QString, lemma);
+        QFETCH(QString, partOfSpeech);
+        QFETCH(QString, definitionHas);
+        QFETCH(bool, hasExample);
+        const auto found = WordNet().definition(lemma);
+        QVERIFY(found);
+        QCOMPARE(found->partOfSpeech, partOfSpeech);
+        QVERIFY2(found->definition.contains(definitionHas), qPrintable(found->definition));
+        QCOMPARE(!found->example.isEmpty(), hasExample);
+        QVERIFY(!found->definition.contains(u'"') && !found->definition.endsWith(u';'));
+    }
+    void unknownWordsAndMissingDatabasesHaveNoDefinition() {
+        QVERIFY(!WordNet().definition(u"zorblax"_s));
+        QVERIFY(!WordNet().definition(u""_s));
+        QVERIFY(!WordNet().definition(u"!"_s)); // before every word; the licence lines sort first
+        QVERIFY(!WordNet(u"/nonexistent"_s).definition(u"house"_s));
     }
 
     void betterIsGoodAndWell() {
