@@ -3,6 +3,8 @@
 #include "core/UserError.h"
 #include "platform/Messages.h"
 
+#include <QtConcurrent>
+
 VocabularyServices::VocabularyServices(Locator locate, QString notebookPath, QObject* parent)
     : QObject(parent), locate_(std::move(locate)), notebookPath_(std::move(notebookPath)) {
     if (!locate_)
@@ -13,7 +15,16 @@ VocabularyServices::VocabularyServices(Locator locate, QString notebookPath, QOb
 
 VocabularyServices::~VocabularyServices() = default;
 
+const SpellingSuggestions& VocabularyServices::speller() {
+    if (!speller_.isValid())
+        glossary();
+    return *speller_.result();
+}
+
 WordGlossary* VocabularyServices::glossary() {
+    // Hunspell takes a while to load its dictionaries; a look-up seldom needs them at once.
+    if (!speller_.isValid())
+        speller_ = QtConcurrent::run([] { return std::make_shared<SpellingSuggestions>(); });
     if (!glossary_) {
         try {
             glossary_ = std::make_unique<WordGlossary>(locate_());

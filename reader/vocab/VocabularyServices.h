@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/words/Notebook.h"
+#include "core/words/SpellingSuggestions.h"
 #include "core/words/WordGlossary.h"
+#include "core/words/WordNet.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -26,6 +29,10 @@ public:
     // The open word database, or nullptr with the reason in dictionaryError().
     WordGlossary* glossary();
     QString dictionaryError() const { return dictionaryError_; }
+    // English definitions where the word list has no Chinese.
+    const WordNet& wordNet() const { return wordNet_; }
+    // Spelling suggestions; the dictionaries load in the background from the first glossary() on.
+    const SpellingSuggestions& speller();
 
     // The open notebook; its notice, if any, is shown once. Throws UserError when it cannot be opened.
     Notebook& notebook(QWidget* parent = nullptr);
@@ -40,6 +47,8 @@ private:
     Locator locate_;
     QString notebookPath_;
     std::unique_ptr<WordGlossary> glossary_;
+    WordNet wordNet_;
+    QFuture<std::shared_ptr<SpellingSuggestions>> speller_;
     QString dictionaryError_;
     std::unique_ptr<Notebook> notebook_;
 };

@@ -1,5 +1,7 @@
 #include "WordGlosses.h"
 
+#include "core/words/WordLookup.h"
+
 #include "GlossPopup.h"
 #include "VocabularyServices.h"
 
@@ -88,10 +90,12 @@ bool WordGlosses::showForPosition(int position, const QPoint& globalPosition) {
     if (WordGlossary* glossary = services_.glossary()) {
         try {
             entry = glossary->lookUp(form_);
-            if (!entry)
-                message = IsNameInText(pane_.toPlainText(), {block.position() + token->start, token->length})
-                              ? QStringLiteral("人名或地名，词典里没有。")
-                              : QStringLiteral("词典里没有这个词。");
+            if (!entry) {
+                const bool name =
+                    IsNameInText(pane_.toPlainText(), {block.position() + token->start, token->length});
+                const WordLookup lookup(nullptr, &services_.wordNet(), name ? nullptr : &services_.speller());
+                message = NoChineseText(lookup.lookUp(form_, name));
+            }
         } catch (const UserError& error) {
             message = error.text();
         }

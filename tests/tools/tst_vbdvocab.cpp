@@ -81,6 +81,12 @@ private slots:
             if (!value.toObject()[u"english"_s].toString().isEmpty())
                 defined << value.toObject()[u"lemma"_s].toString();
         QCOMPARE(defined, QStringList{u"out"_s});
+        // "Zorbl" keeps its capital wherever it stands: a name.
+        QStringList names;
+        for (const QJsonValue& value : list)
+            if (value.toObject()[u"name"_s].toBool())
+                names << value.toObject()[u"lemma"_s].toString();
+        QCOMPARE(names, QStringList{u"zorbl"_s});
     }
 
     void textAndChosenDictionary() {

@@ -82,14 +82,8 @@ int RunLookupCommand(const QStringList& args, QTextStream& out, QTextStream& err
             out << '\n';
             if (!r.chinese.isEmpty())
                 out << ExplanationText(r.chinese) << '\n';
-            if (!r.english.isEmpty())
-                out << "英文释义：" << r.english << '\n';
-            if (r.name)
-                out << "人名或地名\n";
-            if (!r.suggestions.isEmpty())
-                out << "您要找的是不是：" << r.suggestions.join(QStringLiteral("，")) << '\n';
-            if (!r.hasEntry() && !r.name && r.suggestions.isEmpty())
-                out << "词典中没有这个词。\n";
+            else
+                out << NoChineseText(r) << '\n';
         }
         out.flush();
         return 0;

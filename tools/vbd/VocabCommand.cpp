@@ -4,8 +4,8 @@
 #include "core/UserError.h"
 #include "core/documents/ReadingDocument.h"
 #include "core/words/ArticleVocabulary.h"
-#include "core/words/WordForms.h"
 #include "core/words/WordGlossary.h"
+#include "core/words/WordLookup.h"
 #include "core/words/WordNet.h"
 
 #include <QJsonArray>
@@ -20,8 +20,9 @@ const QString kUsage = QStringLiteral(
     "IPA and Chinese, and the forms that stand in the text; words the dictionary does not know\n"
     "come last.\n"
     "--dict   the word database (default: dict.mdb in the current folder, else beside vbd)\n"
-    "--json   a list of {\"lemma\", \"forms\", \"count\", \"ipa\", \"chinese\", \"english\"}\n"
-    "         (english: WordNet's definition where the word list has no Chinese)");
+    "--json   a list of {\"lemma\", \"forms\", \"count\", \"ipa\", \"chinese\", \"english\", \"name\"}\n"
+    "         (english: WordNet's definition where the word list has no Chinese; name: a word\n"
+    "         the text shows as a name)");
 
 struct Options {
     QString input;
@@ -57,9 +58,8 @@ QString englishDefinition(const WordNet& wordNet, const VocabularyItem& item) {
     if (item.known)
         return {};
     for (const QString& surface : item.forms)
-        for (const QString& form : WordForms(surface))
-            if (const auto definition = wordNet.definition(form))
-                return definition->text();
+        if (const auto found = FindEnglishDefinition(wordNet, surface))
+            return found->second.text();
     return {};
 }
 
@@ -89,18 +89,22 @@ int RunVocabCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             QJsonArray list;
             const WordNet wordNet;
             for (const VocabularyItem& item : result.items)
-                list.append(QJsonObject{{QStringLiteral("lemma"), item.lemma},
-                                        {QStringLiteral("forms"), QJsonArray::fromStringList(item.forms)},
-                                        {QStringLiteral("count"), item.count},
-                                        {QStringLiteral("ipa"), item.ipa},
-                                        {QStringLiteral("chinese"), item.chinese},
-                                        {QStringLiteral("english"), englishDefinition(wordNet, item)}});
+                list.append(QJsonObject{
+                    {QStringLiteral("lemma"), item.lemma},
+                    {QStringLiteral("forms"), QJsonArray::fromStringList(item.forms)},
+                    {QStringLiteral("count"), item.count},
+                    {QStringLiteral("ipa"), item.ipa},
+                    {QStringLiteral("chinese"), item.chinese},
+                    {QStringLiteral("english"), item.name ? QString() : englishDefinition(wordNet, item)},
+                    {QStringLiteral("name"), item.name}});
             out << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented));
         } else {
             const WordNet wordNet;
             for (const VocabularyItem& item : result.items) {
                 QString chinese = item.chinese;
-                if (chinese.isEmpty())
+                if (item.name)
+                    chinese = QStringLiteral("人名或地名");
+                else if (chinese.isEmpty())
                     chinese = englishDefinition(wordNet, item);
                 out << item.lemma << '\t' << item.count << '\t' << item.ipa << '\t'
                     << chinese.replace(QLatin1Char('\n'), QLatin1String(" / ")) << '\t'

@@ -1,5 +1,6 @@
 #include "ArticleVocabulary.h"
 
+#include "VocabularyMarks.h"
 #include "WordForms.h"
 #include "WordTokens.h"
 
@@ -30,6 +31,8 @@ ArticleVocabulary(QStringView text, const std::function<std::optional<GlossEntry
                 if (entry) {
                     added.ipa = entry->phonetic;
                     added.chinese = ExplanationText(entry->explanation);
+                } else {
+                    added.name = IsNameInText(text, token);
                 }
                 result.items.append(added);
                 item = itemOfLemma.insert(key, result.items.size() - 1);

@@ -16,6 +16,7 @@ struct VocabularyItem {
     QString ipa;
     QString chinese; // empty for an unknown word
     bool known = false;
+    bool name = false; // an unknown word the text shows as a name
 };
 
 struct ArticleVocabularyResult {

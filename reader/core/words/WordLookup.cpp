@@ -2,7 +2,25 @@
 
 #include "SpellingSuggestions.h"
 #include "WordForms.h"
-#include "WordNet.h"
+
+std::optional<std::pair<QString, EnglishDefinition>> FindEnglishDefinition(const WordNet& wordNet,
+                                                                           const QString& surface) {
+    for (const QString& form : WordForms(surface))
+        if (auto definition = wordNet.definition(form))
+            return std::pair{form, *definition};
+    return std::nullopt;
+}
+
+QString NoChineseText(const WordLookupResult& r) {
+    if (r.name)
+        return QStringLiteral("人名或地名，词典里没有。");
+    if (!r.english.isEmpty())
+        return QStringLiteral("英文释义（词典里没有中文）：\n") + r.english;
+    QString text = QStringLiteral("词典里没有这个词。");
+    if (!r.suggestions.isEmpty())
+        text += QStringLiteral("\n您要找的是不是：") + r.suggestions.join(QStringLiteral("，"));
+    return text;
+}
 
 WordLookup::WordLookup(WordGlossary* glossary, const WordNet* wordNet, const SpellingSuggestions* speller)
     : glossary_(glossary), wordNet_(wordNet), speller_(speller) {}
@@ -21,12 +39,10 @@ WordLookupResult WordLookup::lookUp(const QString& surface, std::optional<bool> 
     if (result.name)
         return result;
     if (wordNet_) {
-        for (const QString& form : WordForms(surface)) {
-            if (const auto definition = wordNet_->definition(form)) {
-                result.lemma = form;
-                result.english = definition->text();
-                return result;
-            }
+        if (const auto found = FindEnglishDefinition(*wordNet_, surface)) {
+            result.lemma = found->first;
+            result.english = found->second.text();
+            return result;
         }
     }
     if (speller_)

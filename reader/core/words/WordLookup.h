@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WordGlossary.h"
+#include "WordNet.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,6 @@
 #include <optional>
 
 class SpellingSuggestions;
-class WordNet;
 
 // Everything the reader knows of one word from a text.
 struct WordLookupResult {
@@ -22,6 +22,15 @@ struct WordLookupResult {
 
     bool hasEntry() const { return !chinese.isEmpty() || !english.isEmpty(); }
 };
+
+// WordNet's definition of the first candidate form of a word from a text that WordNet knows, with
+// that form.
+std::optional<std::pair<QString, EnglishDefinition>> FindEnglishDefinition(const WordNet& wordNet,
+                                                                           const QString& surface);
+
+// What to show for a word the Chinese list lacks: that it is a name, its English definition, or the
+// nearest real words.
+QString NoChineseText(const WordLookupResult& result);
 
 // One look-up over the sources in order: our Chinese list, WordNet's English definitions, and
 // Hunspell's suggestions for a word neither knows. The sources are borrowed; any may be absent.
