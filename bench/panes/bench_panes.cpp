@@ -37,6 +37,9 @@ public:
     std::optional<audio::WaveFormat> waveFormat(QWidget*, const audio::WaveFormat&, const QString&) override {
         return {};
     }
+    std::optional<qsizetype> chooseItem(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
 };
 
 // The window writes its data and desktop files: keep them in a folder of the run.

@@ -3,6 +3,7 @@
 #include "Signals.h"
 
 #include "core/align/SentenceSplitter.h"
+#include "core/audio/AudioFileReader.h"
 #include "core/practice/AudioClip.h"
 #include "core/words/WordTokens.h"
 
@@ -66,7 +67,7 @@ inline TimedReading FliteReading(const QString& text, const QString& voice, std:
         const QByteArray timing = Flite({QStringLiteral("-voice"), voice, QStringLiteral("-psdur"),
                                          QStringLiteral("-t"), sentence, QStringLiteral("-o"), wave});
         const practice::AudioClip piece =
-            practice::Resampled(practice::ReadWaveFile(wave), practice::kAnalysisRate);
+            practice::Resampled(audio::ReadAudioFile(wave), practice::kAnalysisRate);
         const practice::AudioClip pause = Silence(pausesMs[size_t(i) % pausesMs.size()]);
         reading.audio.samples.insert(reading.audio.samples.end(), pause.samples.begin(), pause.samples.end());
         const double offsetMs = reading.audio.durationMs();

@@ -238,7 +238,7 @@ void TestRecordingAlignment::recordingsWithoutSpeechAreRefused() {
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     // The practice window keeps its synthetic models.
     PracticeMaterial material(text, QStringLiteral("早上好。你今天好吗？"));
-    QVERIFY_THROWS_EXCEPTION(UserError, material.setRecording(env_.path(QStringLiteral("silent.wav"))));
+    QVERIFY_THROWS_EXCEPTION(UserError, ReadTimedRecording(text, env_.path(QStringLiteral("silent.wav"))));
     QVERIFY(!material.hasRecording());
 }
 
