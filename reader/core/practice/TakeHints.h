@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AudioClip.h"
+#include "core/recognition/PronunciationHints.h"
+
+#include <QList>
+#include <QString>
+
+namespace practice {
+
+// Which words of a take may have been said wrong, and how. Hints, not a grade.
+struct TakeHints {
+    QList<recognition::WordHint> words; // empty when there is nothing to show
+    QString message;                    // why there are no hints, for the learner
+};
+
+// The hints for a take of the sentence [start, start + length) of text. Loads the recogniser on
+// first use: call it from a worker thread. Throws UserError when the model is not installed. Rules,
+// when given, replace the program's own.
+TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
+                   const std::optional<QList<recognition::PronunciationRule>>& rules = std::nullopt);
+
+} // namespace practice
