@@ -6,13 +6,17 @@
 #include "core/practice/PracticeSession.h"
 #include "core/practice/TakeStore.h"
 
+#include "core/practice/TakeHints.h"
+
 #include <QDialog>
+#include <QFutureWatcher>
 
 #include <memory>
 
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class PronunciationHintsView;
 class QPushButton;
 class WaveformView;
 
@@ -45,6 +49,7 @@ public:
     QDoubleSpinBox* spnSpeed;
     WaveformView* waveform;
     QLabel* lblMeasures;
+    PronunciationHintsView* hintsView;
     QListWidget* lstTakes;
     QPushButton* btnPlayTake;
     QPushButton* btnDeleteTake;
@@ -75,6 +80,9 @@ private:
     std::optional<practice::AudioClip> model(int sentence);
     bool play(const practice::AudioClip& clip);
     void say(const QString& text);
+    void startHints();
+    void hintsReady();
+    void playWord(int index);
 
     std::unique_ptr<practice::PracticeMaterial> material_;
     practice::TakeStore store_;
@@ -82,4 +90,11 @@ private:
     TakeRecorder recorder_;
     PracticeSession session_;
     int shownSentence_ = -1;
+
+    // The hints on the take of hintsSentence_, with both clips, to play a word of each.
+    QFutureWatcher<practice::TakeHints> hintsWatcher_;
+    int hintsSentence_ = -1;
+    practice::TakeHints hints_;
+    practice::AudioClip hintsModel_;
+    practice::AudioClip hintsTake_;
 };

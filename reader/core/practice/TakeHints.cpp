@@ -2,6 +2,7 @@
 
 #include "RecordingAlignment.h"
 #include "core/recognition/SpeechRecognizer.h"
+#include "core/recognition/WordAlignment.h"
 
 namespace practice {
 
@@ -17,6 +18,20 @@ TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const
     if (!words)
         return {{}, QStringLiteral("没有听到说话")};
     return {*words, {}};
+}
+
+TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
+                              const AudioClip& model) {
+    TakeHints hints = HintTake(text, start, length, take);
+    if (hints.words.isEmpty())
+        return hints;
+    const AudioClip heard = model.sampleRate == kAnalysisRate ? model : Resampled(model, kAnalysisRate);
+    if (const auto words =
+            recognition::AlignSentenceWords(recognition::SpeechRecognizer::shared(), text, start, length,
+                                            recognition::RecognizerSamples(heard.samples), 0);
+        words && words->size() == hints.words.size())
+        hints.modelWords = *words;
+    return hints;
 }
 
 } // namespace practice
