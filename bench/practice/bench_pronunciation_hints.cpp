@@ -10,10 +10,10 @@
 #include "core/words/WordTokens.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
-#include <map>
+#include <ctime>
+#include <functional>
 
 using namespace recognition;
 
@@ -60,13 +60,19 @@ Figures Measure(SpeechRecognizer& recognizer, const std::vector<Take>& takes, in
     return f;
 }
 
-double MedianMs(const std::function<void()>& run, int times) {
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// CPU time: on a shared machine the wall clock also counts what other programs ran.
+double MedianCpuMs(const std::function<void()>& run, int times) {
     std::vector<double> ms;
     for (int i = 0; i < times; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+        const double before = CpuMs();
         run();
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        ms.push_back(CpuMs() - before);
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -115,10 +121,10 @@ int main(int argc, char** argv) {
     if (!clip)
         return 1;
     const auto samples = RecognizerSamples(clip->samples);
-    const double hintsMs = MedianMs([&] { HearWords(recognizer, text, 0, text.size(), samples); }, 5);
-    const double plainMs = MedianMs([&] { HearWords(recognizer, text, 0, text.size(), samples, {}); }, 5);
-    out << "take of " << clip->durationMs() / 1000 << " s: hints " << hintsMs << " ms (budget 300 ms), "
-        << "decoding without the wrong ways " << plainMs << " ms\n";
-    out << "hints / plain decoding ratio: " << hintsMs / plainMs << Qt::endl;
+    const double hintsMs = MedianCpuMs([&] { HearWords(recognizer, text, 0, text.size(), samples); }, 5);
+    const double plainMs = MedianCpuMs([&] { HearWords(recognizer, text, 0, text.size(), samples, {}); }, 5);
+    out << "take of " << clip->durationMs() / 1000 << " s: hints " << hintsMs << " ms CPU (budget 300 ms), "
+        << "decoding without the wrong ways " << plainMs << " ms CPU\n";
+    out << "hints / plain decoding ratio (CPU): " << hintsMs / plainMs << Qt::endl;
     return 0;
 }
