@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     double bestFound = -1;
     const QList<double> weights = qEnvironmentVariableIsSet("WEIGHT")
                                       ? QList<double>{qEnvironmentVariable("WEIGHT").toDouble()}
-                                      : QList<double>{1e-3, 1e-5, 1e-7, 1e-9, 1e-11};
+                                      : QList<double>{1e-3, 1e-5, 1e-7, 1e-8, 1e-9, 1e-11};
     for (const double weight : weights) {
         const Figures f = Measure(recognizer, takes, 0, weight);
         out << "tuning half, weight " << weight << ": replaced words flagged " << 100 * f.foundShare()

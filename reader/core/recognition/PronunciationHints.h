@@ -26,7 +26,7 @@ struct WordHint {
 
 // How much less likely than the word's own pronunciations each wrong way of saying it is taken to
 // be: small enough that a clear reading is never flagged, large enough that a clear mistake is.
-constexpr double kVariantWeight = 1e-9;
+constexpr double kVariantWeight = 1e-8;
 
 // The words of the text's sentence [start, start + length), as heard in a take (16 kHz mono): the
 // take is decoded against a grammar in which each word may be said as in the dictionary or in one
