@@ -5,6 +5,16 @@
 
 namespace recognition {
 
+namespace {
+
+bool IsVowelPhone(const QString& phone) {
+    static const QStringList vowels =
+        QStringLiteral("AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW").split(u' ');
+    return vowels.contains(phone);
+}
+
+} // namespace
+
 QList<PronunciationRule> ParsePronunciationRules(const QString& table) {
     QList<PronunciationRule> rules;
     for (const QString& line : table.split(u'\n')) {
@@ -40,12 +50,6 @@ const QList<PronunciationRule>& DefaultPronunciationRules() {
         return ParsePronunciationRules(QString::fromUtf8(file.readAll()));
     }();
     return rules;
-}
-
-bool IsVowelPhone(const QString& phone) {
-    static const QStringList vowels =
-        QStringLiteral("AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW").split(u' ');
-    return vowels.contains(phone);
 }
 
 QList<PronunciationVariant> ErrorVariants(const QStringList& pronunciation, const QList<QStringList>& own,

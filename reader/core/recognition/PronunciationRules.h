@@ -34,7 +34,6 @@ struct PronunciationVariant {
 QList<PronunciationVariant> ErrorVariants(const QStringList& pronunciation, const QList<QStringList>& own,
                                           const QList<PronunciationRule>& rules);
 
-bool IsVowelPhone(const QString& phone);
 // The dictionary's phones in IPA ("TH IH NG K" → "θɪŋk").
 QString IpaOfPhones(const QStringList& phones);
 // The hint for a variant of a word: "think：th 读成了 s（…）".
