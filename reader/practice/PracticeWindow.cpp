@@ -1,5 +1,6 @@
 #include "PracticeWindow.h"
 
+#include "PronunciationHintsView.h"
 #include "WaveformView.h"
 #include "core/UserError.h"
 #include "core/audio/AudioFileReader.h"
@@ -72,6 +73,7 @@ PracticeWindow::PracticeWindow(const PracticeDocument& document, QWidget* parent
 PracticeWindow::~PracticeWindow() {
     player_.stop();
     recorder_.cancel();
+    hintsWatcher_.waitForFinished();
 }
 
 void PracticeWindow::buildControls() {
@@ -128,6 +130,8 @@ void PracticeWindow::buildControls() {
     lblMeasures->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lblMeasures->setAccessibleDescription(QStringLiteral("比较结果"));
     layout->addWidget(lblMeasures);
+    hintsView = new PronunciationHintsView(this);
+    layout->addWidget(hintsView);
 
     auto* takesRow = new QHBoxLayout;
     lstTakes = new QListWidget(this);
@@ -177,6 +181,9 @@ void PracticeWindow::wire() {
     connect(btnPlayTake, &QPushButton::clicked, this, &PracticeWindow::playSelectedTake);
     connect(btnDeleteTake, &QPushButton::clicked, this, &PracticeWindow::deleteSelectedTake);
     connect(btnExport, &QPushButton::clicked, this, &PracticeWindow::exportTakes);
+    connect(&hintsWatcher_, &QFutureWatcher<practice::TakeHints>::finished, this,
+            &PracticeWindow::hintsReady);
+    connect(hintsView, &PronunciationHintsView::wordPressed, this, &PracticeWindow::playWord);
     connect(&alignment_, &QFutureWatcher<AlignedRecording>::finished, this,
             &PracticeWindow::recordingAligned);
 }
@@ -302,6 +309,9 @@ void PracticeWindow::refresh() {
         say(QStringLiteral("正在播放你的录音……"));
         break;
     case Step::CompareModel:
+        startHints();
+        say(QStringLiteral("对比：先放原句，再放你的录音……"));
+        break;
     case Step::CompareTake:
         say(QStringLiteral("对比：先放原句，再放你的录音……"));
         break;
@@ -319,6 +329,8 @@ void PracticeWindow::showSentence() {
     if (material_->count() == 0 || index == shownSentence_)
         return;
     shownSentence_ = index;
+    hintsSentence_ = -1;
+    hintsView->showMessage(QStringLiteral("按“对比”后，这里会标出可能读错的词。"));
     const practice::PracticeSentence& s = material_->sentence(index);
     lblSentence->setText(s.text);
     lblTranslation->setText(s.translation.isEmpty() ? QStringLiteral("（没有对应的译文）") : s.translation);
@@ -342,6 +354,60 @@ void PracticeWindow::showSentence() {
         lblMeasures->setText(lines.join(u'\n'));
     } catch (const UserError& error) {
         lblMeasures->setText(error.text());
+    }
+}
+
+void PracticeWindow::startHints() {
+    const int index = session_.sentence();
+    const QList<practice::Take> takes = store_.of(index);
+    const auto clip = model(index);
+    if (takes.isEmpty() || !clip || hintsSentence_ == index)
+        return;
+    try {
+        hintsTake_ = practice::ReadWaveFile(takes.first().fileName);
+    } catch (const UserError& error) {
+        hintsView->showMessage(error.text());
+        return;
+    }
+    hintsSentence_ = index;
+    hintsModel_ = *clip;
+    hints_ = {};
+    hintsView->showMessage(QStringLiteral("正在听你的录音……"));
+    const QString text = material_->sentence(index).text;
+    hintsWatcher_.setFuture(QtConcurrent::run([text, take = hintsTake_, model = hintsModel_] {
+        try {
+            return practice::HintTakeBesideModel(text, 0, text.size(), take, model);
+        } catch (const UserError& error) {
+            return practice::TakeHints{{}, error.text(), {}};
+        }
+    }));
+}
+
+void PracticeWindow::hintsReady() {
+    // Hints for a sentence or take no longer shown are dropped.
+    if (hintsSentence_ != session_.sentence() || hintsWatcher_.isCanceled())
+        return;
+    hints_ = hintsWatcher_.result();
+    hintsView->showHints(material_->sentence(hintsSentence_).text, hints_);
+}
+
+void PracticeWindow::playWord(int index) {
+    if (index < 0 || index >= hints_.words.size())
+        return;
+    session_.stop();
+    // A little room either side, so that no word starts or ends clipped.
+    constexpr double kMarginMs = 40;
+    const recognition::WordHint& said = hints_.words[index];
+    QList<practice::AudioClip> clips;
+    if (index < hints_.modelWords.size()) {
+        const TimedSpan& w = hints_.modelWords[index];
+        clips.append(hintsModel_.slice(double(w.beginMs) - kMarginMs, double(w.endMs) + kMarginMs));
+    }
+    clips.append(hintsTake_.slice(double(said.beginMs) - kMarginMs, double(said.endMs) + kMarginMs));
+    try {
+        player_.play(clips);
+    } catch (const UserError& error) {
+        say(QStringLiteral("无法播放：") + error.text());
     }
 }
 

@@ -6,6 +6,8 @@
 #include "core/practice/PracticeSession.h"
 #include "core/practice/TakeStore.h"
 
+#include "core/practice/TakeHints.h"
+
 #include <QDialog>
 #include <QFutureWatcher>
 
@@ -16,6 +18,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
+class PronunciationHintsView;
 class QPushButton;
 class WaveformView;
 
@@ -48,6 +51,7 @@ public:
     QDoubleSpinBox* spnSpeed;
     WaveformView* waveform;
     QLabel* lblMeasures;
+    PronunciationHintsView* hintsView;
     QListWidget* lstTakes;
     QPushButton* btnPlayTake;
     QPushButton* btnDeleteTake;
@@ -81,6 +85,9 @@ private:
     std::optional<practice::AudioClip> model(int sentence);
     bool play(const practice::AudioClip& clip);
     void say(const QString& text);
+    void startHints();
+    void hintsReady();
+    void playWord(int index);
 
     std::unique_ptr<practice::PracticeMaterial> material_;
     practice::TakeStore store_;
@@ -91,4 +98,11 @@ private:
     // The recording with its sentences, or why it cannot serve as the model.
     using AlignedRecording = std::variant<practice::TimedRecording, QString>;
     QFutureWatcher<AlignedRecording> alignment_;
+
+    // The hints on the take of hintsSentence_, with both clips, to play a word of each.
+    QFutureWatcher<practice::TakeHints> hintsWatcher_;
+    int hintsSentence_ = -1;
+    practice::TakeHints hints_;
+    practice::AudioClip hintsModel_;
+    practice::AudioClip hintsTake_;
 };

@@ -2,6 +2,7 @@
 #include "VbdCommands.h"
 
 #include "AlignCommand.h"
+#include "AssessCommand.h"
 #include "ImportCommand.h"
 #include "LookupCommand.h"
 #include "SpeakCommand.h"
@@ -39,6 +40,8 @@ Commands:
                                the word list of the left text with IPA and Chinese
   timeline FILE.vbd --audio RECORDING [--json]
                                where each sentence sounds in a recording (vbd timeline --help)
+  assess (--text "SENTENCE" | FILE.vbd --sentence N) --audio TAKE [--json]
+                               which words of a take may have been said wrong (vbd assess --help)
   --help                       this text (COMMAND --help: the options of one command)
   --version                    the version
 )";
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
         return RunSpeakCommand(args, out, err);
     if (command == QLatin1String("vocab"))
         return RunVocabCommand(args, out, err);
+    if (command == QLatin1String("assess"))
+        return RunAssessCommand(args, out, err);
     if (command == QLatin1String("timeline"))
         return RunTimelineCommand(args, out, err);
     err << "vbd: unknown command " << command << "\n" << kUsage;

@@ -130,6 +130,7 @@ std::optional<std::vector<Segment>> SpeechRecognizer::decode(std::span<const std
             for (ps_seg_t* seg = ps_seg_iter(ps); seg; seg = ps_seg_next(seg)) {
                 Segment s;
                 s.word = QString::fromUtf8(ps_seg_word(seg));
+                s.entry = s.word;
                 const qsizetype alternative = s.word.indexOf(u'(');
                 if (alternative > 0)
                     s.word.truncate(alternative);

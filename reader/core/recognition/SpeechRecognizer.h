@@ -20,6 +20,7 @@ constexpr int kFrameMs = 10;
 // One word (or a silence or noise, "<sil>", "[NOISE]") on the best path through a decoding.
 struct Segment {
     QString word;          // as the dictionary spells it, "(2)" and the like removed
+    QString entry;         // the dictionary entry that won, "(2)" and the like kept
     int startFrame = 0;    // first frame of the word
     int endFrame = 0;      // last frame of the word
     int acousticScore = 0; // log score of the frames against the word's phones; higher is closer

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "AudioClip.h"
+#include "core/recognition/PronunciationHints.h"
+#include "core/timeline/SpeechTimeline.h"
+
+#include <QList>
+#include <QString>
+
+namespace practice {
+
+// Which words of a take may have been said wrong, and how. Hints, not a grade.
+struct TakeHints {
+    QList<recognition::WordHint> words; // empty when there is nothing to show
+    QString message;                    // why there are no hints, for the learner
+    QList<TimedSpan> modelWords;        // where the same words sound in the model, when known
+};
+
+// The hints for a take of the sentence [start, start + length) of text. Loads the recogniser on
+// first use: call it from a worker thread. Throws UserError when the model is not installed. Rules,
+// when given, replace the program's own.
+TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
+                   const std::optional<QList<recognition::PronunciationRule>>& rules = std::nullopt);
+
+// HintTake, and where each word sounds in the model, so that a word of each can be heard in turn.
+TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
+                              const AudioClip& model);
+
+} // namespace practice
