@@ -103,7 +103,6 @@ void TfmMain::showAlignmentProgress(RecordingFollower& heard) {
     bar->setMaximumWidth(200);
     auto* cancel = new QPushButton(QStringLiteral("取消对齐"), box);
     cancel->setObjectName(QStringLiteral("alignmentCancel"));
-    cancel->setAccessibleName(cancel->text());
     row->addWidget(bar);
     row->addWidget(cancel);
     statusBar()->addPermanentWidget(box);

@@ -34,7 +34,6 @@ QPushButton* Button(const QString& caption, const QKeySequence& key, const QStri
     auto* button = new QPushButton(caption, parent);
     button->setShortcut(key);
     button->setToolTip(QStringLiteral("%1（%2）").arg(help, key.toString(QKeySequence::NativeText)));
-    button->setAccessibleName(caption);
     button->setAccessibleDescription(help);
     return button;
 }
@@ -364,7 +363,7 @@ void PracticeWindow::startHints() {
     if (takes.isEmpty() || !clip || hintsSentence_ == index)
         return;
     try {
-        hintsTake_ = practice::ReadWaveFile(takes.first().fileName);
+        hintsTake_ = audio::ReadAudioFile(takes.first().fileName);
     } catch (const UserError& error) {
         hintsView->showMessage(error.text());
         return;

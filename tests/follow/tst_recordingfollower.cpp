@@ -160,7 +160,8 @@ private slots:
         QVERIFY(follower.isLooping());
         QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PlayingState, 5000);
-        QVERIFY(player.position() < 2500);
+        // The player may report the seek back a moment after it plays again.
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() < 2500, 2000);
         QCOMPARE(heard(pane), u"Two is here."_s);
         QSignalSpy ended(&follower, &RecordingFollower::loopingEnded);
         follower.setLooping(false);

@@ -203,8 +203,16 @@ private slots:
         Setup s(dict, env.path(u"d.sqlite"_s));
         placeCaret(s.pane, u"zorbl"_s);
         QVERIFY(s.glosses.showAtCaret());
-        QCOMPARE(s.glosses.popup().explanation->text(), u"词典里没有这个词。"_s);
+        // No source knows it: the nearest real words are offered.
+        const QString shown = s.glosses.popup().explanation->text();
+        QVERIFY2(shown.startsWith(u"词典里没有这个词。\n您要找的是不是："_s), qPrintable(shown));
         QVERIFY(s.glosses.popup().online->isVisibleTo(&s.glosses.popup()));
+        // A word with no Chinese that WordNet knows gets its English definition, marked as such.
+        s.pane.setPlainText(u"They quarantine zorbl."_s);
+        placeCaret(s.pane, u"quarantine"_s);
+        QVERIFY(s.glosses.showAtCaret());
+        QVERIFY2(s.glosses.popup().explanation->text().startsWith(u"英文释义（词典里没有中文）："_s),
+                 qPrintable(s.glosses.popup().explanation->text()));
         // A capital kept where no sentence starts makes a name, also where a sentence starts.
         s.pane.setPlainText(u"Zorbl went home.\nThey and Zorbl slept."_s);
         s.pane.moveCursor(QTextCursor::Start);

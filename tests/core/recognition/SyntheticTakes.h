@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/audio/AudioFileReader.h"
 #include "core/practice/AudioClip.h"
 
 #include <QProcess>
@@ -34,7 +35,7 @@ inline std::optional<practice::AudioClip> SayWith(const QString& voice, const QS
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return std::nullopt;
     try {
-        return practice::Resampled(practice::ReadWaveFile(file), practice::kAnalysisRate);
+        return practice::Resampled(audio::ReadAudioFile(file), practice::kAnalysisRate);
     } catch (...) {
         return std::nullopt;
     }
