@@ -124,7 +124,7 @@ private slots:
         auto* cancel = w.findChild<QPushButton*>(u"alignmentCancel"_s);
         QVERIFY(progress && cancel);
         QCOMPARE(progress->accessibleName(), u"对齐录音进度"_s);
-        QCOMPARE(cancel->accessibleName(), u"取消对齐"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(cancel)->text(QAccessible::Name), u"取消对齐"_s);
         QVERIFY(!progress->isVisible());
 
         auto* heard = w.findChild<RecordingFollower*>(u"recordingFollower"_s);

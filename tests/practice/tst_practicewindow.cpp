@@ -83,7 +83,8 @@ void TestPracticeWindow::everyControlIsNamedAndPressable() {
     for (QWidget* control : window.findChildren<QWidget*>()) {
         if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
             qobject_cast<QListWidget*>(control) || control == static_cast<QWidget*>(window.waveform))
-            QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                     control->metaObject()->className());
     }
     QStringList captions;
     for (QAbstractButton* b : {window.btnModel, window.btnRecord, window.btnTake, window.btnCompare,
