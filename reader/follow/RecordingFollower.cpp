@@ -123,6 +123,13 @@ void RecordingFollower::aligned() {
 void RecordingFollower::positionChanged(qint64 ms) {
     if (!timeline_ || !player_ || player_->playbackState() == QMediaPlayer::StoppedState)
         return;
+    // For a moment after a seek the player may still report where it was; those reports would end
+    // the sentence at once.
+    if (seekTo_ >= 0) {
+        if ((ms < seekTo_ - 250 || ms > seekTo_ + 1000) && seekClock_.elapsed() < 1500)
+            return;
+        seekTo_ = -1;
+    }
     // A sentence played again ends where it does.
     if (stopAt_ >= 0 && ms >= stopAt_ && player_->playbackState() == QMediaPlayer::PlayingState) {
         stopAt_ = -1;
@@ -183,7 +190,10 @@ void RecordingFollower::playSentence(qsizetype index) {
     heardSentence_ = index;
     player_->setPosition(sentence.beginMs);
     player_->play();
+    seekTo_ = -1;
     positionChanged(sentence.beginMs);
+    seekTo_ = sentence.beginMs;
+    seekClock_.start();
 }
 
 void RecordingFollower::previous() {

@@ -2,6 +2,7 @@
 
 #include "core/practice/RecordingAlignment.h"
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
@@ -88,5 +89,7 @@ private:
     bool enabled_ = true;
     qsizetype loopSentence_ = -1;
     qint64 stopAt_ = -1; // where a sentence played again ends
+    qint64 seekTo_ = -1; // a seek the player has not reported yet
+    QElapsedTimer seekClock_;
     QTimer loopGap_;
 };
