@@ -37,7 +37,8 @@ public:
     std::optional<audio::WaveFormat> waveFormat(QWidget*, const audio::WaveFormat&, const QString&) override {
         return {};
     }
-    std::optional<qsizetype> chooseItem(QWidget*, const QString&, const QString&, const QStringList&) override {
+    std::optional<qsizetype> chooseItem(QWidget*, const QString&, const QString&,
+                                        const QStringList&) override {
         return {};
     }
 };
