@@ -1,5 +1,7 @@
 #include "AlignCommand.h"
 
+#include "OptionValue.h"
+
 #include "core/UserError.h"
 #include "core/align/ParallelAligner.h"
 #include "core/documents/ReadingDocument.h"
@@ -80,16 +82,8 @@ QJsonArray range(CharacterCounter& counter, const TextSpan& span) {
 
 int RunAlignCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     Options options;
-    try {
-        options = parse(args);
-    } catch (const UserError& error) {
-        err << "vbd align: " << error.text() << '\n' << kUsage << Qt::endl;
-        return 1;
-    }
-    if (options.help) {
-        out << kUsage << Qt::endl;
-        return 0;
-    }
+    if (const auto exit = ParseCommandOptions(args, parse, options, "align", kUsage, out, err, 1))
+        return *exit;
     try {
         const ReadingDocument document = readDocument(options.input);
         const ParallelAlignment alignment = ParallelAligner::align(document.left, document.right);

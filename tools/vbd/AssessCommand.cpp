@@ -86,16 +86,8 @@ qsizetype CodePoints(QStringView text) {
 
 int RunAssessCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     Options options;
-    try {
-        options = parse(args);
-    } catch (const UserError& error) {
-        err << "vbd assess: " << error.text() << '\n' << kUsage << Qt::endl;
-        return 2;
-    }
-    if (options.help) {
-        out << kUsage << Qt::endl;
-        return 0;
-    }
+    if (const auto exit = ParseCommandOptions(args, parse, options, "assess", kUsage, out, err, 2))
+        return *exit;
     try {
         QString sentence = options.text;
         if (!options.document.isEmpty()) {

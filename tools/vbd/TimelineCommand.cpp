@@ -72,16 +72,8 @@ Options parse(const QStringList& args) {
 
 int RunTimelineCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     Options options;
-    try {
-        options = parse(args);
-    } catch (const UserError& error) {
-        err << "vbd timeline: " << error.text() << '\n' << kUsage << Qt::endl;
-        return 1;
-    }
-    if (options.help) {
-        out << kUsage << Qt::endl;
-        return 0;
-    }
+    if (const auto exit = ParseCommandOptions(args, parse, options, "timeline", kUsage, out, err, 1))
+        return *exit;
     try {
         const QString text = ansi::fromCrLf(ReadDocumentFile(options.document).left);
         QFile audio(options.audio);

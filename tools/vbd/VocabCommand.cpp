@@ -67,16 +67,8 @@ QString englishDefinition(const WordNet& wordNet, const VocabularyItem& item) {
 
 int RunVocabCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     Options options;
-    try {
-        options = parse(args);
-    } catch (const UserError& error) {
-        err << "vbd vocab: " << error.text() << '\n' << kUsage << Qt::endl;
-        return 1;
-    }
-    if (options.help) {
-        out << kUsage << Qt::endl;
-        return 0;
-    }
+    if (const auto exit = ParseCommandOptions(args, parse, options, "vocab", kUsage, out, err, 1))
+        return *exit;
     try {
         const ReadingDocument document = ReadDocumentFile(options.input);
         WordGlossary glossary(options.dictionary.isEmpty() ? WordGlossary::locate() : options.dictionary);

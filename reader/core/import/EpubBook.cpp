@@ -89,7 +89,11 @@ QList<TocEntry> ncxEntries(const QByteArray& bytes, const QString& base) {
 
 } // namespace
 
-EpubBook::EpubBook(const QString& fileName) : fileName_(fileName) {
+EpubBook::EpubBook(const QString& fileName) : fileName_(fileName), archive_(nullptr, zip_discard) {
+    int error = 0;
+    archive_.reset(zip_open(QFile::encodeName(fileName_).constData(), ZIP_RDONLY, &error));
+    if (!archive_)
+        fail(fileName_, QStringLiteral("不是 EPUB 电子书（无法作为 zip 文件打开）。"));
     const QString container = QString::fromUtf8(entry(QStringLiteral("META-INF/container.xml")));
     QXmlStreamReader containerXml(container);
     QString packagePath;
@@ -175,20 +179,15 @@ QString EpubBook::chapterText(qsizetype chapter) const {
 }
 
 QByteArray EpubBook::entry(const QString& path) const {
-    int error = 0;
-    const std::unique_ptr<zip_t, void (*)(zip_t*)> zip(
-        zip_open(QFile::encodeName(fileName_).constData(), ZIP_RDONLY, &error), zip_discard);
-    if (!zip)
-        fail(fileName_, QStringLiteral("不是 EPUB 电子书（无法作为 zip 文件打开）。"));
     const QByteArray name = path.toUtf8();
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(zip.get(), name.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat(archive_.get(), name.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         fail(fileName_, QStringLiteral("书中缺少“%1”。").arg(path));
     if (stat.size > kMaxEntryBytes)
         fail(fileName_, QStringLiteral("“%1”太大。").arg(path));
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(zip.get(), name.constData(), 0),
-                                                                 zip_fclose);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
+        zip_fopen(archive_.get(), name.constData(), 0), zip_fclose);
     if (!file)
         fail(fileName_, QStringLiteral("无法读取“%1”。").arg(path));
     QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);

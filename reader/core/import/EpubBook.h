@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+struct zip;
+
 // An EPUB book (version 2 or 3): its chapters as its table of contents lists them, and each
 // chapter's text. A chapter runs from its entry's document to the document of the next entry.
 class EpubBook {
@@ -24,6 +28,7 @@ private:
     QByteArray entry(const QString& path) const;
 
     QString fileName_;
-    QStringList spine_; // paths inside the archive, in reading order
+    std::unique_ptr<zip, void (*)(zip*)> archive_; // open for the book's life: entries are read as asked
+    QStringList spine_;                            // paths inside the archive, in reading order
     QList<Chapter> chapters_;
 };
