@@ -1,5 +1,6 @@
 #include "ProgramBlock.h"
 
+#include "FirstExpose.h"
 #include "ReaderWindows.h"
 #include "StartupProbe.h"
 #include "TfmMain.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 QString PrepareStagedInstallerPath() {
     QDir().mkpath(UpdateFolder()); // a failure shows later as a failed staging download
@@ -70,8 +70,8 @@ int RunProgramBlock(int argc, char** argv) {
     ReaderWindows windows(arguments);
     InstallStartupProbe(windows.main());
     windows.main().showMaximized();
-    // Reading the icon's drawing takes a while; it is done while the window system maps the window.
-    QTimer::singleShot(0, &app,
-                       [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/lectern/lectern.svg"))); });
+    // Drawing the icon loads the image plugins; the window shows first.
+    AfterFirstExpose(windows.main(),
+                     [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/lectern/lectern.svg"))); });
     return app.exec();
 }

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QAccessibleInterface* accessible(QObject* object) {
@@ -121,6 +123,8 @@ private slots:
     // by what they show, and a label's purpose is its description.
     void noControlKeepsACopyOfItsCaption() {
         ReaderWindows windows({});
+        windows.recorder(); // made at once when asked for before the main window shows
+        windows.resources();
         TfrmHistory manager(&windows.main(), {});
         for (QWidget* window : QApplication::topLevelWidgets()) {
             for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -134,6 +138,16 @@ private slots:
     void everyTopLevelWindowIsAWindowNamedByItsCaption() {
         ReaderWindows windows({});
         TfrmHistory manager(&windows.main(), {});
+        // The hidden windows are made once the main window has shown.
+        windows.main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.main()));
+        const auto resourcesMade = [] {
+            const QWidgetList shown = QApplication::topLevelWidgets();
+            return std::any_of(shown.cbegin(), shown.cend(), [](const QWidget* w) {
+                return w->windowTitle() == QStringLiteral("在线学习资源");
+            });
+        };
+        QTRY_VERIFY(resourcesMade());
         QStringList seen;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             // Menus and drop-down lists are popups, not windows.
