@@ -14,7 +14,6 @@
 #include "platform/QtTranslations.h"
 #include "platform/Shell.h"
 #include "platform/audio/MediaDecoder.h"
-#include "platform/speech/EspeakVoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +42,6 @@ bool RunPendingUpdate(const QString& stagedInstaller) {
 
 int RunProgramBlock(int argc, char** argv) {
     Q_INIT_RESOURCE(app);
-    // The voice list takes about as long as Qt's own start; the two run side by side.
-    const std::jthread speechEngine = EspeakVoice::prepareInBackground();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

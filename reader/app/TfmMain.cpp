@@ -1,6 +1,7 @@
 #include "TfmMain.h"
 #include "core/config/ProgramFiles.h"
 
+#include "FirstExpose.h"
 #include "ReaderWindows.h"
 
 #include "documents/DocumentCommands.h"
@@ -462,7 +463,8 @@ void TfmMain::FormCreate() {
     // Each step is guarded: a failed step is reported and the next one still runs, so the
     // history is always loaded before the window can be closed.
     guard::run([this] { firstRunAndAutoRunStep(); });
-    guard::run([this] { initVoicesStep(); });
+    // Reading the voice list takes a moment; the list is filled once the window shows.
+    AfterFirstExpose(*this, [this] { guard::run([this] { initVoicesStep(); }); });
     guard::run([this] { fileAssociationStep(); });
     guard::run([this] { initialPaneLayoutStep(); });
     guard::run([this] { scrollCouplingStep(); });

@@ -18,9 +18,13 @@ class SpeechWiringTest : public QObject {
 private slots:
     void init() { dialogs = ScriptedDialogs::install(); }
 
+    // The list is read once the window shows, so that the voices never hold up its first frame.
     void voiceBoxStartsWithAmericanEnglish() {
         TfmMain w({});
-        QVERIFY(w.cmbEngines->count() > 1);
+        QCOMPARE(w.cmbEngines->count(), 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.cmbEngines->count() > 1);
         QCOMPARE(w.cmbEngines->currentIndex(), 0);
         QVERIFY2(w.cmbEngines->itemText(0).contains(QStringLiteral("America")),
                  qPrintable(w.cmbEngines->itemText(0)));

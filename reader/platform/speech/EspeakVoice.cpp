@@ -28,15 +28,6 @@ EspeakVoice::EspeakVoice(QObject* parent) : QObject(parent) {
     connect(&feedTimer_, &QTimer::timeout, this, &EspeakVoice::feed);
 }
 
-std::jthread EspeakVoice::prepareInBackground() {
-    return std::jthread([] {
-        try {
-            espeak_library::start();
-        } catch (...) {
-        }
-    });
-}
-
 EspeakVoice::~EspeakVoice() {
     worker_.reset();
     dropSink();

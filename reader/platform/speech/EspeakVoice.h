@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class QAudioSink;
 class QIODevice;
@@ -23,10 +22,6 @@ class EspeakVoice final : public QObject, public SpeechEngine {
 public:
     explicit EspeakVoice(QObject* parent = nullptr);
     ~EspeakVoice() override;
-
-    // Loads the engine's data and voice list on a thread of its own while the caller goes on;
-    // a failure is left for the first real use to report.
-    static std::jthread prepareInBackground();
 
     QStringList voices() override;
     void setVoice(int index) override;
