@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 15; // a start varies by several milliseconds; the median of many is steady
 
 long long monotonicNow() {
     return std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
