@@ -45,6 +45,9 @@ int cmd_ln_free_r(cmd_ln_t* cmdln) {
 char const* cmd_ln_str_r(cmd_ln_t* cmdln, char const* name) {
     VERBALOOM_PASS_ON(Sphinx(), cmd_ln_str_r, cmdln, name);
 }
+void cmd_ln_set_float_r(cmd_ln_t* cmdln, char const* name, double fv) {
+    VERBALOOM_PASS_ON(Sphinx(), cmd_ln_set_float_r, cmdln, name, fv);
+}
 void cmn_live_set(cmn_t* cmn, mfcc_t const* vec) {
     VERBALOOM_PASS_ON(Sphinx(), cmn_live_set, cmn, vec);
 }
@@ -69,6 +72,9 @@ char* ps_lookup_word(ps_decoder_t* ps, const char* word) {
 }
 int ps_set_jsgf_string(ps_decoder_t* ps, const char* name, const char* jsgf_string) {
     VERBALOOM_PASS_ON(Sphinx(), ps_set_jsgf_string, ps, name, jsgf_string);
+}
+int ps_set_allphone(ps_decoder_t* ps, const char* name, ngram_model_t* lm) {
+    VERBALOOM_PASS_ON(Sphinx(), ps_set_allphone, ps, name, lm);
 }
 int ps_set_search(ps_decoder_t* ps, const char* name) {
     VERBALOOM_PASS_ON(Sphinx(), ps_set_search, ps, name);
