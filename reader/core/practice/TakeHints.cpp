@@ -7,13 +7,15 @@
 namespace practice {
 
 TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
-                   const std::optional<QList<recognition::PronunciationRule>>& rules) {
+                   const std::optional<QList<recognition::PronunciationRule>>& rules,
+                   const QList<double>& modelFits) {
     const AudioClip heard = take.sampleRate == kAnalysisRate ? take : Resampled(take, kAnalysisRate);
     if (!HoldsSpeech(heard))
         return {{}, QStringLiteral("没有听到说话")};
     const auto words = recognition::HearWords(recognition::SpeechRecognizer::shared(), text, start, length,
                                               recognition::RecognizerSamples(heard.samples),
-                                              rules.value_or(recognition::DefaultPronunciationRules()));
+                                              rules.value_or(recognition::DefaultPronunciationRules()),
+                                              recognition::kVariantWeight, modelFits);
     // A tone or a noise loud enough to pass for speech finds no path through the words.
     if (!words)
         return {{}, QStringLiteral("没有听到说话")};
@@ -22,13 +24,16 @@ TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const
 
 TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
                               const AudioClip& model) {
-    TakeHints hints = HintTake(text, start, length, take);
+    const AudioClip heard = model.sampleRate == kAnalysisRate ? model : Resampled(model, kAnalysisRate);
+    const std::vector<std::int16_t> modelSamples = recognition::RecognizerSamples(heard.samples);
+    recognition::SpeechRecognizer& recognizer = recognition::SpeechRecognizer::shared();
+    // A word is called garbled only where it also fits far worse than in the model.
+    const QList<double> modelFits =
+        recognition::ReadingFits(recognizer, text, start, length, modelSamples).value_or(QList<double>{});
+    TakeHints hints = HintTake(text, start, length, take, std::nullopt, modelFits);
     if (hints.words.isEmpty())
         return hints;
-    const AudioClip heard = model.sampleRate == kAnalysisRate ? model : Resampled(model, kAnalysisRate);
-    if (const auto words =
-            recognition::AlignSentenceWords(recognition::SpeechRecognizer::shared(), text, start, length,
-                                            recognition::RecognizerSamples(heard.samples), 0);
+    if (const auto words = recognition::AlignSentenceWords(recognizer, text, start, length, modelSamples, 0);
         words && words->size() == hints.words.size())
         hints.modelWords = *words;
     return hints;

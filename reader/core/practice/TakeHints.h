@@ -18,11 +18,14 @@ struct TakeHints {
 
 // The hints for a take of the sentence [start, start + length) of text. Loads the recogniser on
 // first use: call it from a worker thread. Throws UserError when the model is not installed. Rules,
-// when given, replace the program's own.
+// when given, replace the program's own; modelFits, when given, is how well each word fits in the
+// model's reading (recognition::ReadingFits).
 TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
-                   const std::optional<QList<recognition::PronunciationRule>>& rules = std::nullopt);
+                   const std::optional<QList<recognition::PronunciationRule>>& rules = std::nullopt,
+                   const QList<double>& modelFits = {});
 
-// HintTake, and where each word sounds in the model, so that a word of each can be heard in turn.
+// HintTake measured against the model's reading of the same words, and where each word sounds in
+// the model, so that a word of each can be heard in turn.
 TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
                               const AudioClip& model);
 
