@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     double bestFound = -1;
     const QList<double> weights = qEnvironmentVariableIsSet("WEIGHT")
                                       ? QList<double>{qEnvironmentVariable("WEIGHT").toDouble()}
-                                      : QList<double>{1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
+                                      : QList<double>{1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
     for (const double weight : weights) {
         const Figures f = Measure(recognizer, takes, 0, weight);
         out << "tuning half, weight " << weight << ": replaced words flagged " << 100 * f.foundShare()
@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
     const double plainMs = MedianCpuMs([&] { HearWords(recognizer, text, 0, text.size(), samples, {}); }, 5);
     out << "take of " << clip->durationMs() / 1000 << " s: hints " << hintsMs << " ms CPU (budget 300 ms), "
         << "decoding without the wrong ways " << plainMs << " ms CPU\n";
-    // The worst case: a voice that fits the model poorly, whose wrong ways are decoded again at the
-    // strict weight, and the model's reading fitted for the comparison.
+    // A voice that fits the model less well, and the model's reading fitted for the comparison.
     if (const auto poor = testsignal::SayWith(QStringLiteral("espeak:en-us"), text)) {
         const auto poorSamples = RecognizerSamples(poor->samples);
         const double poorMs =
@@ -147,7 +146,9 @@ int main(int argc, char** argv) {
         const double modelMs =
             MedianCpuMs([&] { ReadingFits(recognizer, text, 0, text.size(), samples); }, 5);
         out << "espeak-ng take of " << poor->durationMs() / 1000 << " s: hints " << poorMs
-            << " ms CPU; fitting the model's reading of the sentence " << modelMs << " ms CPU\n";
+            << " ms CPU; the model's reading of the sentence, fitted while the learner listens, before any "
+               "take: "
+            << modelMs << " ms CPU\n";
     }
     out << "hints / plain decoding ratio (CPU): " << hintsMs / plainMs << Qt::endl;
     return 0;

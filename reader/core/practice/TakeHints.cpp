@@ -22,20 +22,24 @@ TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const
     return {*words, {}};
 }
 
-TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
-                              const AudioClip& model) {
+ModelReading ReadModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& model) {
     const AudioClip heard = model.sampleRate == kAnalysisRate ? model : Resampled(model, kAnalysisRate);
-    const std::vector<std::int16_t> modelSamples = recognition::RecognizerSamples(heard.samples);
+    const std::vector<std::int16_t> samples = recognition::RecognizerSamples(heard.samples);
     recognition::SpeechRecognizer& recognizer = recognition::SpeechRecognizer::shared();
+    ModelReading reading;
+    reading.fits =
+        recognition::ReadingFits(recognizer, text, start, length, samples).value_or(QList<double>{});
+    reading.words = recognition::AlignSentenceWords(recognizer, text, start, length, samples, 0)
+                        .value_or(QList<TimedSpan>{});
+    return reading;
+}
+
+TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
+                              const ModelReading& model) {
     // A word is called garbled only where it also fits far worse than in the model.
-    const QList<double> modelFits =
-        recognition::ReadingFits(recognizer, text, start, length, modelSamples).value_or(QList<double>{});
-    TakeHints hints = HintTake(text, start, length, take, std::nullopt, modelFits);
-    if (hints.words.isEmpty())
-        return hints;
-    if (const auto words = recognition::AlignSentenceWords(recognizer, text, start, length, modelSamples, 0);
-        words && words->size() == hints.words.size())
-        hints.modelWords = *words;
+    TakeHints hints = HintTake(text, start, length, take, std::nullopt, model.fits);
+    if (!hints.words.isEmpty() && model.words.size() == hints.words.size())
+        hints.modelWords = model.words;
     return hints;
 }
 

@@ -147,41 +147,25 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
     if (said.empty())
         return std::nullopt;
 
-    const auto grammar = [&](double weight) {
-        QByteArray jsgf = "#JSGF V1.0;\ngrammar hints;\npublic <hints> =";
-        for (size_t i = 0; i < said.size(); ++i)
-            jsgf += " <w" + QByteArray::number(qulonglong(i)) + '>';
+    QByteArray jsgf = "#JSGF V1.0;\ngrammar hints;\npublic <hints> =";
+    for (size_t i = 0; i < said.size(); ++i)
+        jsgf += " <w" + QByteArray::number(qulonglong(i)) + '>';
+    jsgf += " ;\n";
+    const QByteArray weight = '/' + QByteArray::number(variantWeight, 'f', 15) + '/';
+    for (size_t i = 0; i < said.size(); ++i) {
+        jsgf += "<w" + QByteArray::number(qulonglong(i)) + "> = /1/ " + said[i].word.toUtf8();
+        for (auto it = said[i].variants.cbegin(); it != said[i].variants.cend(); ++it)
+            jsgf += " | " + weight + ' ' + it.key().toUtf8();
         jsgf += " ;\n";
-        const QByteArray w = '/' + QByteArray::number(weight, 'f', 15) + '/';
-        for (size_t i = 0; i < said.size(); ++i) {
-            jsgf += "<w" + QByteArray::number(qulonglong(i)) + "> = /1/ " + said[i].word.toUtf8();
-            for (auto it = said[i].variants.cbegin(); it != said[i].variants.cend(); ++it)
-                jsgf += " | " + w + ' ' + it.key().toUtf8();
-            jsgf += " ;\n";
-        }
-        return jsgf;
-    };
-    const auto wrongWon = [&](const std::vector<Segment>& segments) {
-        for (size_t i = 0; i < said.size(); ++i)
-            if (said[i].variants.contains(segments[i].entry))
-                return true;
-        return false;
-    };
-
-    std::optional<std::vector<Segment>> segments =
-        DecodeWords(recognizer, samples, grammar(variantWeight), said.size());
+    }
+    const std::optional<std::vector<Segment>> segments = DecodeWords(recognizer, samples, jsgf, said.size());
     if (!segments)
         return std::nullopt;
     // How well the words fit their frames, against the best any phones could do there.
     // With no rules it is the plain alignment the hints are measured against.
     const std::optional<std::vector<Segment>> phones =
         rules.isEmpty() ? std::nullopt : recognizer.phoneLoop(samples);
-    Fits fits = phones ? FitsOf(*segments, *phones) : Fits{};
-    if (phones && fits.take < kPoorTakeFit && variantWeight > kStrictVariantWeight && wrongWon(*segments))
-        if (auto strict = DecodeWords(recognizer, samples, grammar(kStrictVariantWeight), said.size())) {
-            segments = std::move(strict);
-            fits = FitsOf(*segments, *phones);
-        }
+    const Fits fits = phones ? FitsOf(*segments, *phones) : Fits{};
 
     for (size_t i = 0; i < said.size(); ++i) {
         const Segment& s = (*segments)[i];

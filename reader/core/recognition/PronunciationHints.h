@@ -20,7 +20,7 @@ struct WordHint {
     qsizetype length = 0;
     qint64 beginMs = -1; // where it sounds in the take; -1 for a word with nothing to say
     qint64 endMs = -1;
-    bool ok = true; // false when a typical wrong way of saying it fitted best
+    bool ok = true; // false when a typical wrong way of saying it fitted best, or nothing like it did
     QString heard;  // the phones that fitted best, in IPA
     QString tip;    // for a word that may be wrong, what to change, in Chinese
     // How well the frames fit the word's own pronunciation: its acoustic score per frame less that
@@ -30,16 +30,10 @@ struct WordHint {
 
 // How much less likely than the word's own pronunciations each wrong way of saying it is taken to
 // be: small enough that a clear reading is never flagged, large enough that a clear mistake is.
-// A take that fits the acoustic model poorly as a whole (an accent, a microphone, a synthetic
-// voice) lets wrong ways win by chance, so there a wrong way must also win at the strict weight.
-constexpr double kVariantWeight = 1e-6;
-constexpr double kStrictVariantWeight = 1e-10;
-// Below this fit per frame, averaged over the words, a take fits the model poorly. Chosen on
-// correct readings: synthetic voices close to the model's speakers stay above it.
-constexpr double kPoorTakeFit = -10;
+constexpr double kVariantWeight = 1e-8;
 // A word whose fit is this far below the take's average is taken to be garbled or left out, even
-// when no rule names what happened to it. Chosen so that about 1 in 200 words of correct readings
-// falls below it: the weakest signal, used only where it is extreme.
+// when no rule names what happened to it. Chosen on correct synthetic readings, where about 1 word
+// in 400 falls below it: alone this measure tells right from wrong poorly, so only the extreme counts.
 constexpr double kGarbledWordFit = -40;
 // With the model's reading at hand, a word is taken to be garbled only when it also fits this much
 // worse than the same word in the model.

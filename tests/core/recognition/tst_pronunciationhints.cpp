@@ -159,15 +159,18 @@ void TestPronunciationHints::marksAWordLeftOut() {
     const auto leftOut =
         testsignal::SayWith(QStringLiteral("flite:slt"), QStringLiteral("I think the will be fine."));
     QVERIFY(model && correct && leftOut);
+    const practice::ModelReading reading = practice::ReadModel(text, 0, text.size(), *model);
+    QCOMPARE(reading.fits.size(), 7);
+    QCOMPARE(reading.words.size(), 7);
 
-    const practice::TakeHints fine = practice::HintTakeBesideModel(text, 0, text.size(), *correct, *model);
+    const practice::TakeHints fine = practice::HintTakeBesideModel(text, 0, text.size(), *correct, reading);
     QCOMPARE(fine.words.size(), 7);
     for (const WordHint& word : fine.words) {
         QVERIFY2(word.ok, qPrintable(word.tip));
         QVERIFY(word.fit > kGarbledWordFit);
     }
 
-    const practice::TakeHints hints = practice::HintTakeBesideModel(text, 0, text.size(), *leftOut, *model);
+    const practice::TakeHints hints = practice::HintTakeBesideModel(text, 0, text.size(), *leftOut, reading);
     QCOMPARE(hints.words.size(), 7);
     const WordHint& weather = hints.words[3];
     QVERIFY(!weather.ok);
