@@ -6,8 +6,6 @@
 
 #include <QHash>
 
-#include <cmath>
-
 namespace recognition {
 
 namespace {
