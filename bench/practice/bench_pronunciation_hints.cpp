@@ -24,7 +24,14 @@ struct Take {
     bool mistaken = false;
     QString voice;
     std::vector<std::int16_t> samples;
+    QList<double> modelFits; // the words' fits in the model's reading
 };
+
+// The model the take is compared with: a correct reading by a voice of the other synthesiser, as
+// a learner's voice is never the model's.
+QString ModelVoice(const QString& voice) {
+    return voice.startsWith(u"flite") ? QStringLiteral("espeak:en-us") : QStringLiteral("flite:slt");
+}
 
 struct Figures {
     int mistakes = 0, found = 0, words = 0, falseFlags = 0;
@@ -39,7 +46,7 @@ Figures Measure(SpeechRecognizer& recognizer, const std::vector<Take>& takes, in
             continue;
         const auto& s = testsignal::MistakenSentences()[take.sentence];
         const auto hints = HearWords(recognizer, s.text, 0, s.text.size(), take.samples,
-                                     DefaultPronunciationRules(), weight);
+                                     DefaultPronunciationRules(), weight, take.modelFits);
         if (take.mistaken) {
             ++f.mistakes;
             f.found += hints && !(*hints)[s.word].ok;
@@ -93,6 +100,12 @@ int main(int argc, char** argv) {
                 if (const auto clip =
                         testsignal::SayWith(voice, mistaken ? sentences[i].said : sentences[i].text))
                     takes.push_back({i, mistaken, voice, RecognizerSamples(clip->samples)});
+    for (Take& take : takes)
+        for (const Take& model : takes)
+            if (model.sentence == take.sentence && !model.mistaken && model.voice == ModelVoice(take.voice))
+                take.modelFits = ReadingFits(recognizer, sentences[take.sentence].text, 0,
+                                             sentences[take.sentence].text.size(), model.samples)
+                                     .value_or(QList<double>{});
     out << takes.size() << " takes by " << testsignal::TakeVoices().size() << " voices" << Qt::endl;
 
     // Tuned on the even sentences: the weight that finds the most while flagging at most 5 % of
@@ -101,7 +114,7 @@ int main(int argc, char** argv) {
     double bestFound = -1;
     const QList<double> weights = qEnvironmentVariableIsSet("WEIGHT")
                                       ? QList<double>{qEnvironmentVariable("WEIGHT").toDouble()}
-                                      : QList<double>{1e-3, 1e-5, 1e-7, 1e-8, 1e-9, 1e-11};
+                                      : QList<double>{1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
     for (const double weight : weights) {
         const Figures f = Measure(recognizer, takes, 0, weight);
         out << "tuning half, weight " << weight << ": replaced words flagged " << 100 * f.foundShare()
@@ -125,6 +138,18 @@ int main(int argc, char** argv) {
     const double plainMs = MedianCpuMs([&] { HearWords(recognizer, text, 0, text.size(), samples, {}); }, 5);
     out << "take of " << clip->durationMs() / 1000 << " s: hints " << hintsMs << " ms CPU (budget 300 ms), "
         << "decoding without the wrong ways " << plainMs << " ms CPU\n";
+    // A voice that fits the model less well, and the model's reading fitted for the comparison.
+    if (const auto poor = testsignal::SayWith(QStringLiteral("espeak:en-us"), text)) {
+        const auto poorSamples = RecognizerSamples(poor->samples);
+        const double poorMs =
+            MedianCpuMs([&] { HearWords(recognizer, text, 0, text.size(), poorSamples); }, 5);
+        const double modelMs =
+            MedianCpuMs([&] { ReadingFits(recognizer, text, 0, text.size(), samples); }, 5);
+        out << "espeak-ng take of " << poor->durationMs() / 1000 << " s: hints " << poorMs
+            << " ms CPU; the model's reading of the sentence, fitted while the learner listens, before any "
+               "take: "
+            << modelMs << " ms CPU\n";
+    }
     out << "hints / plain decoding ratio (CPU): " << hintsMs / plainMs << Qt::endl;
     return 0;
 }

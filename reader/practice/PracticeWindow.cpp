@@ -335,6 +335,9 @@ void PracticeWindow::showSentence() {
     lblTranslation->setText(s.translation.isEmpty() ? QStringLiteral("（没有对应的译文）") : s.translation);
 
     const auto clip = model(index);
+    // So that the hints come soon after a take, the model's side of them is worked out now.
+    if (clip)
+        modelReading(index, *clip);
     const practice::SpeechAnalysis modelAnalysis = practice::Analyse(clip.value_or(practice::AudioClip{}));
     waveform->setModel(clip.value_or(practice::AudioClip{}), modelAnalysis.pitchHz);
     const QList<practice::Take> takes = store_.of(index);
@@ -373,13 +376,32 @@ void PracticeWindow::startHints() {
     hints_ = {};
     hintsView->showMessage(QStringLiteral("正在听你的录音……"));
     const QString text = material_->sentence(index).text;
-    hintsWatcher_.setFuture(QtConcurrent::run([text, take = hintsTake_, model = hintsModel_] {
-        try {
-            return practice::HintTakeBesideModel(text, 0, text.size(), take, model);
-        } catch (const UserError& error) {
-            return practice::TakeHints{{}, error.text(), {}};
-        }
-    }));
+    hintsWatcher_.setFuture(
+        QtConcurrent::run([text, take = hintsTake_, reading = modelReading(index, *clip)] {
+            try {
+                return practice::HintTakeBesideModel(text, 0, text.size(), take, reading.result());
+            } catch (const UserError& error) {
+                return practice::TakeHints{{}, error.text(), {}};
+            }
+        }));
+}
+
+QFuture<practice::ModelReading> PracticeWindow::modelReading(int sentence, const practice::AudioClip& clip) {
+    // Another speed makes another model.
+    if (sentence != modelReadingSentence_ || clip.samples.size() != modelReadingSamples_) {
+        modelReadingSentence_ = sentence;
+        modelReadingSamples_ = clip.samples.size();
+        const QString text = material_->sentence(sentence).text;
+        modelReading_ = QtConcurrent::run([text, clip] {
+            try {
+                return practice::ReadModel(text, 0, text.size(), clip);
+            } catch (const UserError&) {
+                // The hints themselves say what is missing.
+                return practice::ModelReading{};
+            }
+        });
+    }
+    return modelReading_;
 }
 
 void PracticeWindow::hintsReady() {

@@ -86,6 +86,7 @@ private:
     bool play(const practice::AudioClip& clip);
     void say(const QString& text);
     void startHints();
+    QFuture<practice::ModelReading> modelReading(int sentence, const practice::AudioClip& clip);
     void hintsReady();
     void playWord(int index);
 
@@ -105,4 +106,8 @@ private:
     practice::TakeHints hints_;
     practice::AudioClip hintsModel_;
     practice::AudioClip hintsTake_;
+    // The model's side of the hints, worked out when a sentence is shown, for the model it had.
+    QFuture<practice::ModelReading> modelReading_;
+    int modelReadingSentence_ = -1;
+    size_t modelReadingSamples_ = 0;
 };

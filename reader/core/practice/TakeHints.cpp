@@ -7,30 +7,39 @@
 namespace practice {
 
 TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
-                   const std::optional<QList<recognition::PronunciationRule>>& rules) {
+                   const std::optional<QList<recognition::PronunciationRule>>& rules,
+                   const QList<double>& modelFits) {
     const AudioClip heard = take.sampleRate == kAnalysisRate ? take : Resampled(take, kAnalysisRate);
     if (!HoldsSpeech(heard))
         return {{}, QStringLiteral("没有听到说话")};
     const auto words = recognition::HearWords(recognition::SpeechRecognizer::shared(), text, start, length,
                                               recognition::RecognizerSamples(heard.samples),
-                                              rules.value_or(recognition::DefaultPronunciationRules()));
+                                              rules.value_or(recognition::DefaultPronunciationRules()),
+                                              recognition::kVariantWeight, modelFits);
     // A tone or a noise loud enough to pass for speech finds no path through the words.
     if (!words)
         return {{}, QStringLiteral("没有听到说话")};
     return {*words, {}};
 }
 
-TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
-                              const AudioClip& model) {
-    TakeHints hints = HintTake(text, start, length, take);
-    if (hints.words.isEmpty())
-        return hints;
+ModelReading ReadModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& model) {
     const AudioClip heard = model.sampleRate == kAnalysisRate ? model : Resampled(model, kAnalysisRate);
-    if (const auto words =
-            recognition::AlignSentenceWords(recognition::SpeechRecognizer::shared(), text, start, length,
-                                            recognition::RecognizerSamples(heard.samples), 0);
-        words && words->size() == hints.words.size())
-        hints.modelWords = *words;
+    const std::vector<std::int16_t> samples = recognition::RecognizerSamples(heard.samples);
+    recognition::SpeechRecognizer& recognizer = recognition::SpeechRecognizer::shared();
+    ModelReading reading;
+    reading.fits =
+        recognition::ReadingFits(recognizer, text, start, length, samples).value_or(QList<double>{});
+    reading.words = recognition::AlignSentenceWords(recognizer, text, start, length, samples, 0)
+                        .value_or(QList<TimedSpan>{});
+    return reading;
+}
+
+TakeHints HintTakeBesideModel(const QString& text, qsizetype start, qsizetype length, const AudioClip& take,
+                              const ModelReading& model) {
+    // A word is called garbled only where it also fits far worse than in the model.
+    TakeHints hints = HintTake(text, start, length, take, std::nullopt, model.fits);
+    if (!hints.words.isEmpty() && model.words.size() == hints.words.size())
+        hints.modelWords = model.words;
     return hints;
 }
 

@@ -31,11 +31,98 @@ struct GrammarWord {
     QHash<QString, PronunciationVariant> variants; // by dictionary entry
 };
 
+// The decoding of a take against the grammar, one segment per word of it; nothing when no path
+// holds all the words.
+std::optional<std::vector<Segment>> DecodeWords(SpeechRecognizer& recognizer,
+                                                std::span<const std::int16_t> samples, const QByteArray& jsgf,
+                                                size_t words) {
+    // The whole take is there, so the mean is taken over all of it: the live mean, still far off
+    // at the start, flagged more first words wrongly. The live mean when that finds no path.
+    for (const MeanNormalisation mean : {MeanNormalisation::Batch, MeanNormalisation::Live}) {
+        auto segments = recognizer.decode(samples, jsgf, mean);
+        if (segments) {
+            std::erase_if(*segments, [](const Segment& s) { return s.filler; });
+            if (segments->size() == words)
+                return segments;
+        }
+    }
+    return std::nullopt;
+}
+
+// The share of the phone loop's score that falls into the frames [from, to].
+double LoopScore(const std::vector<Segment>& phones, int from, int to) {
+    double score = 0;
+    for (const Segment& p : phones) {
+        const int overlap = std::min(to, p.endFrame) - std::max(from, p.startFrame) + 1;
+        if (overlap > 0)
+            score += double(p.acousticScore) * overlap / (p.endFrame - p.startFrame + 1);
+    }
+    return score;
+}
+
+// The fit of each word's segment and of all of them together (see WordHint::fit).
+struct Fits {
+    QList<double> words;
+    double take = 0;
+};
+
+Fits FitsOf(const std::vector<Segment>& segments, const std::vector<Segment>& phones) {
+    Fits fits;
+    double sum = 0;
+    int frames = 0;
+    for (const Segment& s : segments) {
+        const int length = s.endFrame - s.startFrame + 1;
+        const double gain = s.acousticScore - LoopScore(phones, s.startFrame, s.endFrame);
+        fits.words.append(gain / length);
+        sum += gain;
+        frames += length;
+    }
+    fits.take = frames ? sum / frames : 0;
+    return fits;
+}
+
+// The phones the loop heard in the frames [from, to], in IPA.
+QString LoopPhones(const std::vector<Segment>& phones, int from, int to) {
+    QStringList heard;
+    for (const Segment& p : phones) {
+        const int middle = (p.startFrame + p.endFrame) / 2;
+        // Silence and noises ("SIL", "+NSN+") are no phones of a word.
+        if (middle >= from && middle <= to && p.word != QLatin1String("SIL") && p.word.front().isLetter())
+            heard.append(p.word);
+    }
+    return IpaOfPhones(heard);
+}
+
 } // namespace
+
+std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
+                                         qsizetype length, std::span<const std::int16_t> samples) {
+    const QStringView sentence = text.mid(start, length);
+    QList<double> fits;
+    QStringList said;
+    QList<qsizetype> saidIndex;
+    for (const WordToken& token : TokenizeWords(sentence)) {
+        fits.append(std::numeric_limits<double>::quiet_NaN());
+        const QString word = DictionaryWord(token.in(sentence).toString());
+        if (!word.isEmpty() && recognizer.learn(word))
+            said.append(word), saidIndex.append(fits.size() - 1);
+    }
+    if (said.isEmpty())
+        return std::nullopt;
+    const auto segments = recognizer.align(samples, said);
+    const auto phones = recognizer.phoneLoop(samples);
+    if (!segments || !phones)
+        return std::nullopt;
+    const Fits of = FitsOf(*segments, *phones);
+    for (qsizetype i = 0; i < said.size(); ++i)
+        fits[saidIndex[i]] = of.words[i];
+    return fits;
+}
 
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
-                                         const QList<PronunciationRule>& rules, double variantWeight) {
+                                         const QList<PronunciationRule>& rules, double variantWeight,
+                                         const QList<double>& modelFits) {
     const QStringView sentence = text.mid(start, length);
     QList<WordHint> hints;
     std::vector<GrammarWord> said;
@@ -69,21 +156,14 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
             jsgf += " | " + weight + ' ' + it.key().toUtf8();
         jsgf += " ;\n";
     }
-
-    // The whole take is there, so the mean is taken over all of it: the live mean, still far off
-    // at the start, flagged more first words wrongly. The live mean when that finds no path.
-    std::optional<std::vector<Segment>> segments;
-    for (const MeanNormalisation mean : {MeanNormalisation::Batch, MeanNormalisation::Live}) {
-        segments = recognizer.decode(samples, jsgf, mean);
-        if (segments) {
-            std::erase_if(*segments, [](const Segment& s) { return s.filler; });
-            if (segments->size() == said.size())
-                break;
-        }
-        segments.reset();
-    }
+    const std::optional<std::vector<Segment>> segments = DecodeWords(recognizer, samples, jsgf, said.size());
     if (!segments)
         return std::nullopt;
+    // How well the words fit their frames, against the best any phones could do there.
+    // With no rules it is the plain alignment the hints are measured against.
+    const std::optional<std::vector<Segment>> phones =
+        rules.isEmpty() ? std::nullopt : recognizer.phoneLoop(samples);
+    const Fits fits = phones ? FitsOf(*segments, *phones) : Fits{};
 
     for (size_t i = 0; i < said.size(); ++i) {
         const Segment& s = (*segments)[i];
@@ -97,8 +177,20 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
             hint.heard = IpaOfPhones(variant->phones);
             hint.tip =
                 VariantTip(text.mid(hint.start, hint.length).toString(), g.pronunciation, *variant, rules);
-        } else {
-            hint.heard = IpaOfPhones(recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
+            continue;
+        }
+        hint.heard = IpaOfPhones(recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
+        if (!phones)
+            continue;
+        hint.fit = fits.words[qsizetype(i)];
+        // Far below the rest of the take, and below the model's reading of the same word when known:
+        // something no rule names, a word garbled or left out.
+        const double model = modelFits.value(g.hint, std::numeric_limits<double>::quiet_NaN());
+        if (hint.fit - fits.take < kGarbledWordFit && !(hint.fit >= model - kGarbledBelowModel)) {
+            hint.ok = false;
+            hint.heard = LoopPhones(*phones, s.startFrame, s.endFrame);
+            hint.tip = text.mid(hint.start, hint.length).toString() +
+                       QStringLiteral("：听起来不像这个词，可能读错了或漏读了（先听示范，再慢慢读一遍）");
         }
     }
     return hints;

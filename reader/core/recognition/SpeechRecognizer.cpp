@@ -19,6 +19,7 @@ namespace {
 
 const char* const kModelFolder = "/usr/share/pocketsphinx/model/en-us/en-us";
 const char* const kDictionary = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
+const char* const kPhoneLoop = "phoneloop";
 
 } // namespace
 
@@ -45,11 +46,21 @@ SpeechRecognizer::SpeechRecognizer() : decoder_(std::make_unique<Decoder>()) {
     // and no closer.
     decoder_->config =
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", kModelFolder, "-dict", kDictionary, "-remove_silence",
-                    "no", "-compallsen", "no", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
-                    "-maxhmmpf", "-1", "-samprate", "16000", nullptr);
+                    "no", "-compallsen", "no", "-allphone_ci", "yes", "-beam", "1e-80", "-wbeam", "1e-60",
+                    "-pbeam", "1e-80", "-maxhmmpf", "-1", "-samprate", "16000", nullptr);
     if (decoder_->config)
         decoder_->ps = ps_init(decoder_->config);
     if (!decoder_->ps)
+        throw UserError(QStringLiteral("英语语音识别模型无法载入，无法给录音中的单词定时。"));
+    // A free loop of the context-independent phones, every phone as likely as any other, shares
+    // the acoustic model. Its beams are the library's defaults: the alignment's wide ones made it
+    // a hundred times slower. A search reads the beams when it is made, so they are put back.
+    cmd_ln_set_float_r(decoder_->config, "-beam", 1e-48);
+    cmd_ln_set_float_r(decoder_->config, "-pbeam", 1e-48);
+    const bool loop = ps_set_allphone(decoder_->ps, kPhoneLoop, nullptr) >= 0;
+    cmd_ln_set_float_r(decoder_->config, "-beam", 1e-80);
+    cmd_ln_set_float_r(decoder_->config, "-pbeam", 1e-80);
+    if (!loop)
         throw UserError(QStringLiteral("英语语音识别模型无法载入，无法给录音中的单词定时。"));
 }
 
@@ -99,23 +110,17 @@ QByteArray SpeechRecognizer::sequenceGrammar(const QStringList& words) {
     return jsgf + " ;\n";
 }
 
-std::optional<std::vector<Segment>> SpeechRecognizer::decode(std::span<const std::int16_t> samples,
-                                                             const QByteArray& jsgf, MeanNormalisation mean) {
-    std::lock_guard lock(mutex_);
-    ps_decoder_t* ps = decoder_->ps;
-    // A search of its own name each time: the decoder keeps the grammar it was given last.
-    const QByteArray name = "grammar" + QByteArray::number(++grammars_);
-    if (ps_set_jsgf_string(ps, name.constData(), jsgf.constData()) < 0 ||
-        ps_set_search(ps, name.constData()) < 0)
-        return std::nullopt;
-    const QByteArray previous = "grammar" + QByteArray::number(grammars_ - 1);
-    ps_unset_search(ps, previous.constData());
+namespace {
 
+// One utterance through the decoder's current search, from the model's initial mean.
+std::optional<std::vector<Segment>> RunUtterance(ps_decoder_t* ps, cmd_ln_t* config,
+                                                 std::span<const std::int16_t> samples,
+                                                 MeanNormalisation mean) {
     feat_t* features = ps_get_feat(ps);
     features->cmn = mean == MeanNormalisation::Batch ? CMN_BATCH : CMN_LIVE;
     // Each utterance starts from the model's own initial mean, not from where the last one ended.
     std::vector<mfcc_t> initial(size_t(features->cmn_struct->veclen), 0);
-    const QList<QByteArray> values = QByteArray(cmd_ln_str_r(decoder_->config, "-cmninit")).split(',');
+    const QList<QByteArray> values = QByteArray(cmd_ln_str_r(config, "-cmninit")).split(',');
     for (qsizetype i = 0; i < values.size() && i < qsizetype(initial.size()); ++i)
         initial[size_t(i)] = FLOAT2MFCC(values[i].toFloat());
     cmn_live_set(features->cmn_struct, initial.data());
@@ -145,6 +150,30 @@ std::optional<std::vector<Segment>> SpeechRecognizer::decode(std::span<const std
     }
     features->cmn = CMN_LIVE;
     return result;
+}
+
+} // namespace
+
+std::optional<std::vector<Segment>> SpeechRecognizer::decode(std::span<const std::int16_t> samples,
+                                                             const QByteArray& jsgf, MeanNormalisation mean) {
+    std::lock_guard lock(mutex_);
+    ps_decoder_t* ps = decoder_->ps;
+    // A search of its own name each time: the decoder keeps the grammar it was given last.
+    const QByteArray name = "grammar" + QByteArray::number(++grammars_);
+    if (ps_set_jsgf_string(ps, name.constData(), jsgf.constData()) < 0 ||
+        ps_set_search(ps, name.constData()) < 0)
+        return std::nullopt;
+    const QByteArray previous = "grammar" + QByteArray::number(grammars_ - 1);
+    ps_unset_search(ps, previous.constData());
+    return RunUtterance(ps, decoder_->config, samples, mean);
+}
+
+std::optional<std::vector<Segment>> SpeechRecognizer::phoneLoop(std::span<const std::int16_t> samples,
+                                                                MeanNormalisation mean) {
+    std::lock_guard lock(mutex_);
+    if (ps_set_search(decoder_->ps, kPhoneLoop) < 0)
+        return std::nullopt;
+    return RunUtterance(decoder_->ps, decoder_->config, samples, mean);
 }
 
 std::optional<std::vector<Segment>> SpeechRecognizer::align(std::span<const std::int16_t> samples,

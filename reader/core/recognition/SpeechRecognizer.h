@@ -70,6 +70,11 @@ public:
     // The grammar of align().
     static QByteArray sequenceGrammar(const QStringList& words);
 
+    // The phones of the take as a free loop of phones hears them, no text expected: the best any
+    // words could score over the same frames, for judging how well the expected words fit.
+    std::optional<std::vector<Segment>> phoneLoop(std::span<const std::int16_t> samples,
+                                                  MeanNormalisation mean = MeanNormalisation::Batch);
+
 private:
     struct Decoder;
     SpeechRecognizer();

@@ -52,6 +52,7 @@ private slots:
     void variants();
     void namesTheSoundOfAReplacedWord_data();
     void namesTheSoundOfAReplacedWord();
+    void marksAWordLeftOut();
     void noSpeechGetsNoHints_data();
     void noSpeechGetsNoHints();
 
@@ -148,6 +149,35 @@ void TestPronunciationHints::namesTheSoundOfAReplacedWord() {
     if (thinkOk && voice.startsWith(u"flite"))
         for (const WordHint& word : hints.words)
             QVERIFY2(word.ok, qPrintable(word.tip));
+}
+
+// No rule names a word left out: only its poor fit against a free loop of phones shows it.
+void TestPronunciationHints::marksAWordLeftOut() {
+    const QString text = QStringLiteral("I think the weather will be fine.");
+    const auto model = testsignal::SayWith(QStringLiteral("espeak:en-us"), text);
+    const auto correct = testsignal::SayWith(QStringLiteral("flite:slt"), text);
+    const auto leftOut =
+        testsignal::SayWith(QStringLiteral("flite:slt"), QStringLiteral("I think the will be fine."));
+    QVERIFY(model && correct && leftOut);
+    const practice::ModelReading reading = practice::ReadModel(text, 0, text.size(), *model);
+    QCOMPARE(reading.fits.size(), 7);
+    QCOMPARE(reading.words.size(), 7);
+
+    const practice::TakeHints fine = practice::HintTakeBesideModel(text, 0, text.size(), *correct, reading);
+    QCOMPARE(fine.words.size(), 7);
+    for (const WordHint& word : fine.words) {
+        QVERIFY2(word.ok, qPrintable(word.tip));
+        QVERIFY(word.fit > kGarbledWordFit);
+    }
+
+    const practice::TakeHints hints = practice::HintTakeBesideModel(text, 0, text.size(), *leftOut, reading);
+    QCOMPARE(hints.words.size(), 7);
+    const WordHint& weather = hints.words[3];
+    QVERIFY(!weather.ok);
+    QCOMPARE(weather.tip,
+             QStringLiteral("weather：听起来不像这个词，可能读错了或漏读了（先听示范，再慢慢读一遍）"));
+    QVERIFY(!weather.heard.isEmpty());
+    QVERIFY(hints.words[1].ok); // think
 }
 
 void TestPronunciationHints::noSpeechGetsNoHints_data() {
