@@ -73,6 +73,7 @@ PracticeWindow::~PracticeWindow() {
     player_.stop();
     recorder_.cancel();
     hintsWatcher_.waitForFinished();
+    modelReading_.waitForFinished(); // it works with the process's one recogniser
 }
 
 void PracticeWindow::buildControls() {
