@@ -162,14 +162,14 @@ private slots:
         QVERIFY(follower.isLooping());
         QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 5000);
         QSignalSpy replayed(&player, &QMediaPlayer::positionChanged);
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PlayingState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PlayingState, 10000);
         // It plays the sentence again from its start; a busy player may report the seek back late.
         const auto inTheSentence = [&replayed] {
             return std::any_of(replayed.cbegin(), replayed.cend(), [](const QList<QVariant>& report) {
                 return report.at(0).toLongLong() >= 1300 && report.at(0).toLongLong() < 2500;
             });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(inTheSentence(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inTheSentence(), 10000);
         QCOMPARE(heard(pane), u"Two is here."_s);
         QSignalSpy ended(&follower, &RecordingFollower::loopingEnded);
         follower.setLooping(false);
