@@ -57,14 +57,8 @@ Options parse(const QStringList& args) {
             options.rules = TakeOptionValue(args, i);
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-        } else if (arg.startsWith(QLatin1Char('-'))) {
-            throw UserError(QStringLiteral("unknown option ") + arg);
-        } else if (!options.document.isEmpty()) {
-            throw UserError(QStringLiteral("one document at a time"));
         } else {
-            options.document = arg;
+            TakeHelpOrDocument(arg, options.help, options.document);
         }
     }
     if (options.help)

@@ -14,6 +14,19 @@ inline QString TakeOptionValue(const QStringList& args, qsizetype& i) {
     return args.at(++i);
 }
 
+// What a document command takes besides its own options: --help, and the one document. An
+// unknown option or a second document is a usage error.
+inline void TakeHelpOrDocument(const QString& arg, bool& help, QString& document) {
+    if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+        help = true;
+    else if (arg.startsWith(QLatin1Char('-')))
+        throw UserError(QStringLiteral("unknown option ") + arg);
+    else if (!document.isEmpty())
+        throw UserError(QStringLiteral("one document at a time"));
+    else
+        document = arg;
+}
+
 // Reads a command's options into options. A usage error is printed with the usage to err, and
 // --help prints the usage to out; either way the exit code to end with is returned, else nothing.
 template <typename Options>

@@ -51,14 +51,8 @@ Options parse(const QStringList& args) {
             options.timed.lrc = TakeOptionValue(args, i);
         } else if (arg == QLatin1String("--progress")) {
             options.progress = true;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-        } else if (arg.startsWith(QLatin1Char('-'))) {
-            throw UserError(QStringLiteral("unknown option ") + arg);
-        } else if (!options.document.isEmpty()) {
-            throw UserError(QStringLiteral("one document at a time"));
         } else {
-            options.document = arg;
+            TakeHelpOrDocument(arg, options.help, options.document);
         }
     }
     if (!options.help && options.document.isEmpty())
