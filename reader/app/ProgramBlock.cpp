@@ -8,7 +8,9 @@
 #include "core/config/ProgramFiles.h"
 #include "core/config/ProgramFolder.h"
 #include "core/config/SettingsStore.h"
+#include "platform/DeferredExtensionIcons.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/QtTranslations.h"
@@ -41,6 +43,7 @@ bool RunPendingUpdate(const QString& stagedInstaller) {
 }
 
 int RunProgramBlock(int argc, char** argv) {
+    FontConfigWarmUp fontConfig;
     Q_INIT_RESOURCE(app);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -52,6 +55,14 @@ int RunProgramBlock(int argc, char** argv) {
     // start wait for a D-Bus session, and start one where none runs.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     GuardedApplication app(argc, argv);
+    // The warm-up may be filling the application's font database; it ends before the application.
+    struct EndsFirst {
+        FontConfigWarmUp& warmUp;
+        ~EndsFirst() { warmUp.wait(); }
+    } endsFirst{fontConfig};
+    fonts::applyReaderFonts();
+    fontConfig.applicationReady();
+    QApplication::setStyle(new DeferredExtensionIcons(QApplication::style()));
     audio::InstallMediaDecoder();
     app.setApplicationName(QStringLiteral("Lectern"));
     app.setOrganizationName(QStringLiteral("Verbaloom"));
@@ -61,8 +72,6 @@ int RunProgramBlock(int argc, char** argv) {
 
     if (SelfUpdateEnabled() && RunPendingUpdate(PrepareStagedInstallerPath()))
         return 0;
-
-    fonts::applyReaderFonts();
 
     ReaderWindows windows(arguments);
     InstallStartupProbe(windows.main());

@@ -1,6 +1,8 @@
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QtTest>
 
 class TestFonts : public QObject {
@@ -32,6 +34,18 @@ private slots:
         QCOMPARE(scaled.pixelSize(), pixels);
         QCOMPARE(scaled.pointSizeF(), points);
         QCOMPARE(scaled.family(), font.family());
+    }
+
+    // The start-up's font warm-up ends whether the application was made or the start left early,
+    // and however often either is said.
+    void warmUpEndsWhetherOrNotItListsTheFonts() {
+        { FontConfigWarmUp neverTold; }
+        FontConfigWarmUp warmUp;
+        warmUp.applicationReady();
+        warmUp.applicationReady();
+        warmUp.wait();
+        warmUp.wait();
+        QVERIFY(!QFontDatabase::families().isEmpty());
     }
 };
 
