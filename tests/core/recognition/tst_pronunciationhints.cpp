@@ -61,14 +61,20 @@ private:
 };
 
 void TestPronunciationHints::readsTheRuleTable() {
+    // A weight before the hint is optional; one out of [1e-30, 1] spoils its line.
     const QList<PronunciationRule> rules = ParsePronunciationRules(
         QStringLiteral("# comment\nsub\tTH\tS\tth 读成了 s\nbogus line\nmaybe\tA\tB\tC\nsub\tR\t\tno target\n"
-                       "final\t*\t-\t词尾的 {sound} 没有读出来\n"));
+                       "final\t*\t-\t1e-5\t词尾的 {sound} 没有读出来\nsub\tV\tW\t0\tv 读成了 w\n"
+                       "sub\tV\tB\t1e-6\n"));
     QCOMPARE(rules.size(), 2);
     QCOMPARE(rules[0].kind, PronunciationRule::Substitute);
     QCOMPARE(rules[0].to, QStringLiteral("S"));
+    QCOMPARE(rules[0].weight, kDefaultRuleWeight);
+    QCOMPARE(rules[0].tip, QStringLiteral("th 读成了 s"));
     QCOMPARE(rules[1].kind, PronunciationRule::DropFinal);
     QVERIFY(rules[1].to.isEmpty());
+    QCOMPARE(rules[1].weight, 1e-5);
+    QCOMPARE(rules[1].tip, QStringLiteral("词尾的 {sound} 没有读出来"));
 
     const QList<PronunciationVariant> hand = ErrorVariants(Phones("HH AE N D"), {}, rules);
     QCOMPARE(hand.size(), 1); // the first consonant of a cluster stays
