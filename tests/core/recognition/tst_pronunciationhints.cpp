@@ -52,6 +52,7 @@ private slots:
     void variants();
     void namesTheSoundOfAReplacedWord_data();
     void namesTheSoundOfAReplacedWord();
+    void aRulesWeightDecides();
     void marksAWordLeftOut();
     void noSpeechGetsNoHints_data();
     void noSpeechGetsNoHints();
@@ -155,6 +156,22 @@ void TestPronunciationHints::namesTheSoundOfAReplacedWord() {
     if (thinkOk && voice.startsWith(u"flite"))
         for (const WordHint& word : hints.words)
             QVERIFY2(word.ok, qPrintable(word.tip));
+}
+
+// The weight in the table is the one the decoder weighs the mistake with.
+void TestPronunciationHints::aRulesWeightDecides() {
+    const QString text = QStringLiteral("I think the weather will be fine.");
+    const auto take =
+        testsignal::SayWith(QStringLiteral("flite:slt"), QStringLiteral("I sink the weather will be fine."));
+    QVERIFY(take);
+    const auto samples = RecognizerSamples(take->samples);
+    for (const auto& [weight, thinkOk] : {std::pair{"1e-30", true}, std::pair{"1e-4", false}}) {
+        const auto rules = ParsePronunciationRules(
+            QStringLiteral("sub\tTH\tS\t%1\tth 读成了 s\n").arg(QLatin1String(weight)));
+        const auto hints = HearWords(SpeechRecognizer::shared(), text, 0, text.size(), samples, rules);
+        QVERIFY(hints);
+        QVERIFY2((*hints)[1].ok == thinkOk, weight);
+    }
 }
 
 // No rule names a word left out: only its poor fit against a free loop of phones shows it.
