@@ -143,12 +143,26 @@ QSet<qsizetype> RulesOf(SpeechRecognizer& recognizer, const QString& text,
     return used;
 }
 
+// The rule whose wrong way of saying the replaced word is what the take says instead; -1 when none
+// is (a respelling the dictionary and the letter-to-sound rules read otherwise).
+qsizetype RuleMade(SpeechRecognizer& recognizer, const testsignal::MistakenSentence& s,
+                   const QList<PronunciationRule>& rules) {
+    const auto phonesOf = [&](const QString& text) {
+        const QString word = DictionaryWord(TokenizeWords(text).value(s.word).in(text).toString());
+        return recognizer.learn(word) ? recognizer.phones(word).split(u' ', Qt::SkipEmptyParts)
+                                      : QStringList{};
+    };
+    const QStringList said = phonesOf(s.said), meant = phonesOf(s.text);
+    for (const PronunciationVariant& v : ErrorVariants(meant, {meant}, rules))
+        if (v.phones == said)
+            return v.rule;
+    return -1;
+}
+
 // The rules that move together in the tuning: those of the two sounds of "th", those of v and w,
 // and otherwise those between the same two phones (r and l, each pair of vowels, the left-out
-// consonant). Each rule alone with TUNE=rules, where the takes hold enough of each mistake.
-QString ClassOf(const PronunciationRule& rule, qsizetype index) {
-    if (qEnvironmentVariable("TUNE") == QLatin1String("rules"))
-        return QString::number(index);
+// consonant).
+QString ClassOf(const PronunciationRule& rule) {
     if (rule.kind == PronunciationRule::DropFinal)
         return QStringLiteral("final");
     for (const QString& sounds : {QStringLiteral("TH/DH"), QStringLiteral("V/W")})
@@ -169,24 +183,39 @@ QList<PronunciationRule> Tune(SpeechRecognizer& recognizer, const std::vector<Ta
         if (!rulesOf.contains(take->sentence))
             rulesOf.insert(take->sentence,
                            RulesOf(recognizer, testsignal::MistakenSentences()[take->sentence].text, rules));
+    // With TUNE=rules, after the classes: each rule whose mistake the tuning takes hold moves alone.
+    // One they do not hold stays, as it would only learn to flag nothing.
+    const bool alone = qEnvironmentVariable("TUNE") == QLatin1String("rules");
+    QSet<qsizetype> shown;
+    for (const Take* take : half)
+        if (take->mistaken)
+            shown.insert(RuleMade(recognizer, testsignal::MistakenSentences()[take->sentence], rules));
     QStringList classes;
     QHash<QString, QSet<qsizetype>> members;
     for (qsizetype r = 0; r < rules.size(); ++r) {
-        const QString c = ClassOf(rules[r], r);
+        if (alone && !shown.contains(r))
+            continue;
+        const QString c = alone ? QString::number(r) : ClassOf(rules[r]);
         if (!classes.contains(c))
             classes.append(c);
         members[c].insert(r);
     }
+    out << "moving: " << classes.join(QStringLiteral(", ")) << Qt::endl;
     std::vector<Verdict> current;
     for (const Take* take : half)
         current.push_back(Judge(recognizer, *take, rules, 1));
     Figures now = Sum(half, current);
     out << "tuning from: found " << now.found << " of " << now.mistakes << ", false flags " << now.falseFlags
         << " of " << now.words << Qt::endl;
+    // Larger steps cross a plateau where one power of ten changes nothing.
+    QList<double> steps;
+    for (const QString& step : qEnvironmentVariable("TUNE_STEPS", QStringLiteral("10 100 0.1 0.01"))
+                                   .split(u' ', Qt::SkipEmptyParts))
+        steps.append(step.toDouble());
     for (int pass = 0; pass < 3; ++pass) {
         bool moved = false;
         for (const QString& c : classes) {
-            for (const double step : {10.0, 0.1}) {
+            for (const double step : steps) {
                 bool stepped = false;
                 for (;;) {
                     QList<PronunciationRule> trial = rules;
@@ -264,7 +293,8 @@ int main(int argc, char** argv) {
                                      .value_or(QList<double>{});
     out << takes.size() << " takes by " << testsignal::TakeVoices().size() << " voices" << Qt::endl;
 
-    // The rules' weights are tuned on the even sentences (TUNE=1 tunes them again from the table).
+    // The rules' weights are tuned on the even sentences: TUNE=1 tunes them again from the table by
+    // class, then TUNE=rules rule by rule; SHOW_FLAGS=1 prints each miss and false flag.
     // A scale on all of them (SCALE="0.1 1 10") is chosen there too, as the one that finds the most
     // within the allowance of false flags.
     QList<PronunciationRule> rules = DefaultPronunciationRules();

@@ -12,10 +12,10 @@ TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const
     const AudioClip heard = take.sampleRate == kAnalysisRate ? take : Resampled(take, kAnalysisRate);
     if (!HoldsSpeech(heard))
         return {{}, QStringLiteral("没有听到说话")};
-    const auto words =
-        recognition::HearWords(recognition::SpeechRecognizer::shared(), text, start, length,
-                               recognition::RecognizerSamples(heard.samples),
-                               rules.value_or(recognition::DefaultPronunciationRules()), 1, modelFits);
+    const auto words = recognition::HearWords(recognition::SpeechRecognizer::shared(), text, start, length,
+                                              recognition::RecognizerSamples(heard.samples),
+                                              rules.value_or(recognition::DefaultPronunciationRules()),
+                                              1 /* the weights as the table gives them */, modelFits);
     // A tone or a noise loud enough to pass for speech finds no path through the words.
     if (!words)
         return {{}, QStringLiteral("没有听到说话")};

@@ -38,10 +38,11 @@ constexpr double kGarbledBelowModel = 15;
 
 // The words of the text's sentence [start, start + length), as heard in a take (16 kHz mono): the
 // take is decoded against a grammar in which each word may be said as in the dictionary or in one
-// of the wrong ways the rules make of it, each with its rule's weight times weightScale. A word whose frames
-// fit its own pronunciation far worse than the take's other words (and, when modelFits gives the fit of each
-// word in the model's reading, far worse than there) is marked too. Nothing when the take does not hold the
-// sentence. With no rules, a plain forced alignment of the same words and nothing marked.
+// of the wrong ways the rules make of it, each with its rule's weight times weightScale. A word
+// whose frames fit its own pronunciation far worse than the take's other words (and, when
+// modelFits gives the fit of each word in the model's reading, far worse than there) is marked
+// too. Nothing when the take does not hold the sentence. With no rules, a plain forced alignment
+// of the same words and nothing marked.
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
                                          const QList<PronunciationRule>& rules = DefaultPronunciationRules(),
