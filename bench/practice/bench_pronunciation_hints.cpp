@@ -1,19 +1,23 @@
 // Pronunciation hints: how well they find a replaced word, and how fast they come after a take.
 // Takes are said by flite and espeak-ng voices, correct and with one word respelled ("I sink the
-// weather"). The weight of the wrong ways is chosen on half the sentences and the figures are
-// reported on the other half. Then the hints for a 5-second take are timed against decoding the
+// weather"). The rules' weights are chosen on half the sentences and the figures are reported on
+// the other half. Then the hints for a 5-second take are timed against decoding the
 // same take with no wrong ways in the grammar; the ratio is printed last.
 #include "core/recognition/SyntheticTakes.h"
 
+#include "core/recognition/Pronunciation.h"
 #include "core/recognition/PronunciationHints.h"
 #include "core/recognition/SpeechRecognizer.h"
 #include "core/words/WordTokens.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <QTextStream>
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
 using namespace recognition;
 
@@ -39,32 +43,213 @@ struct Figures {
     double falseShare() const { return words ? double(falseFlags) / words : 0; }
 };
 
-Figures Measure(SpeechRecognizer& recognizer, const std::vector<Take>& takes, int half, double weight) {
-    Figures f;
-    for (const Take& take : takes) {
-        if (take.sentence % 2 != half)
-            continue;
-        const auto& s = testsignal::MistakenSentences()[take.sentence];
-        const auto hints = HearWords(recognizer, s.text, 0, s.text.size(), take.samples,
-                                     DefaultPronunciationRules(), weight, take.modelFits);
-        if (take.mistaken) {
-            ++f.mistakes;
-            f.found += hints && !(*hints)[s.word].ok;
-            if (qEnvironmentVariableIsSet("SHOW_FLAGS") && !(hints && !(*hints)[s.word].ok))
-                QTextStream(stdout) << "  missed " << take.voice << ": " << s.said
-                                    << (hints ? "" : " (no alignment)") << '\n';
-        } else {
-            f.words += int(TokenizeWords(s.text).size());
-            if (hints)
-                for (const WordHint& h : *hints) {
-                    f.falseFlags += !h.ok;
-                    if (!h.ok && qEnvironmentVariableIsSet("SHOW_FLAGS"))
-                        QTextStream(stdout)
-                            << "  flagged " << take.voice << ": " << h.tip << " heard " << h.heard << '\n';
+// What the hints made of one take.
+struct Verdict {
+    bool found = false; // a mistaken take: its replaced word was flagged
+    int falseFlags = 0; // a correct take: the words flagged
+    int words = 0;
+    QStringList notes; // the misses and the false flags, for SHOW_FLAGS
+};
+
+Verdict Judge(SpeechRecognizer& recognizer, const Take& take, const QList<PronunciationRule>& rules,
+              double scale) {
+    const auto& s = testsignal::MistakenSentences()[take.sentence];
+    const auto hints =
+        HearWords(recognizer, s.text, 0, s.text.size(), take.samples, rules, scale, take.modelFits);
+    Verdict v;
+    if (take.mistaken) {
+        v.found = hints && !(*hints)[s.word].ok;
+        if (!v.found)
+            v.notes.append(
+                QStringLiteral(" missed %1: %2%3")
+                    .arg(take.voice, s.said, hints ? QString() : QStringLiteral(" (no alignment)")));
+    } else {
+        v.words = int(TokenizeWords(s.text).size());
+        if (hints)
+            for (const WordHint& h : *hints)
+                if (!h.ok) {
+                    ++v.falseFlags;
+                    v.notes.append(
+                        QStringLiteral(" flagged %1: %2 heard %3").arg(take.voice, h.tip, h.heard));
                 }
-        }
+    }
+    return v;
+}
+
+Figures Sum(const std::vector<const Take*>& takes, const std::vector<Verdict>& verdicts) {
+    Figures f;
+    for (size_t i = 0; i < takes.size(); ++i) {
+        f.mistakes += takes[i]->mistaken;
+        f.found += verdicts[i].found;
+        f.words += verdicts[i].words;
+        f.falseFlags += verdicts[i].falseFlags;
     }
     return f;
+}
+
+std::vector<const Take*> Half(const std::vector<Take>& takes, int half) {
+    std::vector<const Take*> out;
+    for (const Take& take : takes)
+        if (take.sentence % 2 == half)
+            out.push_back(&take);
+    return out;
+}
+
+Figures Measure(SpeechRecognizer& recognizer, const std::vector<Take>& takes, int half,
+                const QList<PronunciationRule>& rules, double scale) {
+    const std::vector<const Take*> chosen = Half(takes, half);
+    std::vector<Verdict> verdicts;
+    for (const Take* take : chosen) {
+        verdicts.push_back(Judge(recognizer, *take, rules, scale));
+        if (qEnvironmentVariableIsSet("SHOW_FLAGS"))
+            for (const QString& note : verdicts.back().notes)
+                QTextStream(stdout) << (half ? "  held-out" : "  tuning") << note << '\n';
+    }
+    return Sum(chosen, verdicts);
+}
+
+// The share of the words of correct takes the tuning may flag: below the goal of 5 %, as the
+// other half will not come out quite as well.
+constexpr double kTuningFalseFlags = 0.04;
+
+// Better for the tuning: more replaced words found, each false flag beyond the allowance costing
+// three of them; on a tie, fewer false flags.
+bool Better(const Figures& a, const Figures& b) {
+    const int allowed = int(kTuningFalseFlags * a.words);
+    const auto score = [&](const Figures& f) { return f.found - 3 * std::max(0, f.falseFlags - allowed); };
+    return score(a) != score(b) ? score(a) > score(b) : a.falseFlags < b.falseFlags;
+}
+
+// The rules that make a wrong way of saying some word of the text: only their weights change
+// what the hints make of a take of it.
+QSet<qsizetype> RulesOf(SpeechRecognizer& recognizer, const QString& text,
+                        const QList<PronunciationRule>& rules) {
+    QSet<qsizetype> used;
+    for (const WordToken& token : TokenizeWords(text)) {
+        const QString word = DictionaryWord(token.in(text).toString());
+        if (word.isEmpty() || !recognizer.learn(word))
+            continue;
+        QList<QStringList> own;
+        for (int n = 1; n < 10; ++n) {
+            const QString phones =
+                recognizer.phones(n == 1 ? word : QStringLiteral("%1(%2)").arg(word).arg(n));
+            if (phones.isEmpty())
+                break;
+            own.append(phones.split(u' ', Qt::SkipEmptyParts));
+        }
+        for (const PronunciationVariant& v : ErrorVariants(own.value(0), own, rules))
+            used.insert(v.rule);
+    }
+    return used;
+}
+
+// The rule whose wrong way of saying the replaced word is what the take says instead; -1 when none
+// is (a respelling the dictionary and the letter-to-sound rules read otherwise).
+qsizetype RuleMade(SpeechRecognizer& recognizer, const testsignal::MistakenSentence& s,
+                   const QList<PronunciationRule>& rules) {
+    const auto phonesOf = [&](const QString& text) {
+        const QString word = DictionaryWord(TokenizeWords(text).value(s.word).in(text).toString());
+        return recognizer.learn(word) ? recognizer.phones(word).split(u' ', Qt::SkipEmptyParts)
+                                      : QStringList{};
+    };
+    const QStringList said = phonesOf(s.said), meant = phonesOf(s.text);
+    for (const PronunciationVariant& v : ErrorVariants(meant, {meant}, rules))
+        if (v.phones == said)
+            return v.rule;
+    return -1;
+}
+
+// The rules that move together in the tuning: those of the two sounds of "th", those of v and w,
+// and otherwise those between the same two phones (r and l, each pair of vowels, the left-out
+// consonant).
+QString ClassOf(const PronunciationRule& rule) {
+    if (rule.kind == PronunciationRule::DropFinal)
+        return QStringLiteral("final");
+    for (const QString& sounds : {QStringLiteral("TH/DH"), QStringLiteral("V/W")})
+        if (sounds.split(u'/').contains(rule.from))
+            return sounds;
+    return std::min(rule.from, rule.to) + u'/' + std::max(rule.from, rule.to);
+}
+
+// Coordinate descent over the weights in powers of ten, on the tuning half only: the weights of
+// each class of rules move up or down together while that does better, and only the takes whose
+// words those rules change are decoded again.
+QList<PronunciationRule> Tune(SpeechRecognizer& recognizer, const std::vector<Take>& takes,
+                              QList<PronunciationRule> rules) {
+    QTextStream out(stdout);
+    const std::vector<const Take*> half = Half(takes, 0);
+    QHash<int, QSet<qsizetype>> rulesOf;
+    for (const Take* take : half)
+        if (!rulesOf.contains(take->sentence))
+            rulesOf.insert(take->sentence,
+                           RulesOf(recognizer, testsignal::MistakenSentences()[take->sentence].text, rules));
+    // With TUNE=rules, after the classes: each rule whose mistake the tuning takes hold moves alone.
+    // One they do not hold stays, as it would only learn to flag nothing.
+    const bool alone = qEnvironmentVariable("TUNE") == QLatin1String("rules");
+    QSet<qsizetype> shown;
+    for (const Take* take : half)
+        if (take->mistaken)
+            shown.insert(RuleMade(recognizer, testsignal::MistakenSentences()[take->sentence], rules));
+    QStringList classes;
+    QHash<QString, QSet<qsizetype>> members;
+    for (qsizetype r = 0; r < rules.size(); ++r) {
+        if (alone && !shown.contains(r))
+            continue;
+        const QString c = alone ? QString::number(r) : ClassOf(rules[r]);
+        if (!classes.contains(c))
+            classes.append(c);
+        members[c].insert(r);
+    }
+    out << "moving: " << classes.join(QStringLiteral(", ")) << Qt::endl;
+    std::vector<Verdict> current;
+    for (const Take* take : half)
+        current.push_back(Judge(recognizer, *take, rules, 1));
+    Figures now = Sum(half, current);
+    out << "tuning from: found " << now.found << " of " << now.mistakes << ", false flags " << now.falseFlags
+        << " of " << now.words << Qt::endl;
+    // Larger steps cross a plateau where one power of ten changes nothing.
+    QList<double> steps;
+    for (const QString& step : qEnvironmentVariable("TUNE_STEPS", QStringLiteral("10 100 0.1 0.01"))
+                                   .split(u' ', Qt::SkipEmptyParts))
+        steps.append(step.toDouble());
+    for (int pass = 0; pass < 3; ++pass) {
+        bool moved = false;
+        for (const QString& c : classes) {
+            for (const double step : steps) {
+                bool stepped = false;
+                for (;;) {
+                    QList<PronunciationRule> trial = rules;
+                    bool within = true;
+                    for (const qsizetype r : members[c]) {
+                        trial[r].weight *= step;
+                        within = within && trial[r].weight < 1.01e-3 && trial[r].weight > 0.99e-14;
+                    }
+                    if (!within)
+                        break;
+                    std::vector<Verdict> verdicts = current;
+                    for (size_t i = 0; i < half.size(); ++i)
+                        if (rulesOf[half[i]->sentence].intersects(members[c]))
+                            verdicts[i] = Judge(recognizer, *half[i], trial, 1);
+                    const Figures f = Sum(half, verdicts);
+                    if (!Better(f, now))
+                        break;
+                    rules = trial, current = verdicts, now = f, stepped = moved = true;
+                    out << "  " << c << " × " << step << ": found " << f.found << ", false flags "
+                        << f.falseFlags << Qt::endl;
+                }
+                if (stepped)
+                    break;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    out << "tuned: found " << now.found << " of " << now.mistakes << ", false flags " << now.falseFlags
+        << " of " << now.words << "\nthe table's weights:\n";
+    for (const PronunciationRule& rule : rules)
+        out << (rule.kind == PronunciationRule::Substitute ? "sub" : "final") << '\t' << rule.from << '\t'
+            << (rule.to.isEmpty() ? QStringLiteral("-") : rule.to) << '\t' << rule.weight << '\n';
+    return rules;
 }
 
 double CpuMs() {
@@ -108,22 +293,29 @@ int main(int argc, char** argv) {
                                      .value_or(QList<double>{});
     out << takes.size() << " takes by " << testsignal::TakeVoices().size() << " voices" << Qt::endl;
 
-    // Tuned on the even sentences: the weight that finds the most while flagging at most 5 % of
-    // the words of correct takes.
-    double best = kVariantWeight;
-    double bestFound = -1;
-    const QList<double> weights = qEnvironmentVariableIsSet("WEIGHT")
-                                      ? QList<double>{qEnvironmentVariable("WEIGHT").toDouble()}
-                                      : QList<double>{1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
-    for (const double weight : weights) {
-        const Figures f = Measure(recognizer, takes, 0, weight);
-        out << "tuning half, weight " << weight << ": replaced words flagged " << 100 * f.foundShare()
-            << " %, words of correct takes flagged " << 100 * f.falseShare() << " %" << Qt::endl;
-        if (f.falseShare() <= 0.05 && f.foundShare() > bestFound)
-            best = weight, bestFound = f.foundShare();
+    // The rules' weights are tuned on the even sentences: TUNE=1 tunes them again from the table by
+    // class, then TUNE=rules rule by rule; SHOW_FLAGS=1 prints each miss and false flag.
+    // A scale on all of them (SCALE="0.1 1 10") is chosen there too, as the one that finds the most
+    // within the allowance of false flags.
+    QList<PronunciationRule> rules = DefaultPronunciationRules();
+    if (qEnvironmentVariableIsSet("TUNE"))
+        rules = Tune(recognizer, takes, rules);
+    QList<double> scales;
+    for (const QString& scale :
+         qEnvironmentVariable("SCALE", QStringLiteral("1")).split(u' ', Qt::SkipEmptyParts))
+        scales.append(scale.toDouble());
+    double best = 1;
+    std::optional<Figures> bestFigures;
+    for (const double scale : scales) {
+        const Figures f = Measure(recognizer, takes, 0, rules, scale);
+        out << "tuning half, weights × " << scale << ": replaced words flagged " << f.found << " of "
+            << f.mistakes << " (" << 100 * f.foundShare() << " %), words of correct takes flagged "
+            << f.falseFlags << " of " << f.words << " (" << 100 * f.falseShare() << " %)" << Qt::endl;
+        if (!bestFigures || Better(f, *bestFigures))
+            best = scale, bestFigures = f;
     }
-    const Figures held = Measure(recognizer, takes, 1, best);
-    out << "held-out half, weight " << best << ": replaced words flagged " << held.found << " of "
+    const Figures held = Measure(recognizer, takes, 1, rules, best);
+    out << "held-out half, weights × " << best << ": replaced words flagged " << held.found << " of "
         << held.mistakes << " (" << 100 * held.foundShare()
         << " %, goal at least 80 %), words of correct takes flagged " << held.falseFlags << " of "
         << held.words << " (" << 100 * held.falseShare() << " %, goal at most 5 %)\n";

@@ -26,7 +26,8 @@ const QString kUsage = QStringLiteral(
     "\"heard\",\"tip\"}: positions count Unicode characters of the sentence, times are ms from the start\n"
     "of the take, ok is false for a word that may be wrong, heard gives the phones that fitted best in\n"
     "IPA and tip what to change. Without it, a line per word.\n"
-    "--rules FILE reads the mistakes from a table instead (lines KIND<TAB>FROM<TAB>TO<TAB>HINT).");
+    "--rules FILE reads the mistakes from a table instead (lines "
+    "KIND<TAB>FROM<TAB>TO<TAB>[WEIGHT<TAB>]HINT).");
 
 struct Options {
     QString text;

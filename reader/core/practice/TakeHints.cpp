@@ -15,7 +15,7 @@ TakeHints HintTake(const QString& text, qsizetype start, qsizetype length, const
     const auto words = recognition::HearWords(recognition::SpeechRecognizer::shared(), text, start, length,
                                               recognition::RecognizerSamples(heard.samples),
                                               rules.value_or(recognition::DefaultPronunciationRules()),
-                                              recognition::kVariantWeight, modelFits);
+                                              1 /* the weights as the table gives them */, modelFits);
     // A tone or a noise loud enough to pass for speech finds no path through the words.
     if (!words)
         return {{}, QStringLiteral("没有听到说话")};

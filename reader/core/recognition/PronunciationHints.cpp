@@ -121,7 +121,7 @@ std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, QStringVi
 
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
-                                         const QList<PronunciationRule>& rules, double variantWeight,
+                                         const QList<PronunciationRule>& rules, double weightScale,
                                          const QList<double>& modelFits) {
     const QStringView sentence = text.mid(start, length);
     QList<WordHint> hints;
@@ -149,11 +149,11 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
     for (size_t i = 0; i < said.size(); ++i)
         jsgf += " <w" + QByteArray::number(qulonglong(i)) + '>';
     jsgf += " ;\n";
-    const QByteArray weight = '/' + QByteArray::number(variantWeight, 'f', 15) + '/';
     for (size_t i = 0; i < said.size(); ++i) {
         jsgf += "<w" + QByteArray::number(qulonglong(i)) + "> = /1/ " + said[i].word.toUtf8();
         for (auto it = said[i].variants.cbegin(); it != said[i].variants.cend(); ++it)
-            jsgf += " | " + weight + ' ' + it.key().toUtf8();
+            jsgf += " | /" + QByteArray::number(rules[it->rule].weight * weightScale, 'f', 30) + "/ " +
+                    it.key().toUtf8();
         jsgf += " ;\n";
     }
     const std::optional<std::vector<Segment>> segments = DecodeWords(recognizer, samples, jsgf, said.size());

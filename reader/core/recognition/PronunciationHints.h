@@ -28,9 +28,6 @@ struct WordHint {
     double fit = std::numeric_limits<double>::quiet_NaN();
 };
 
-// How much less likely than the word's own pronunciations each wrong way of saying it is taken to
-// be: small enough that a clear reading is never flagged, large enough that a clear mistake is.
-constexpr double kVariantWeight = 1e-8;
 // A word whose fit is this far below the take's average is taken to be garbled or left out, even
 // when no rule names what happened to it. Chosen on correct synthetic readings, where about 1 word
 // in 400 falls below it: alone this measure tells right from wrong poorly, so only the extreme counts.
@@ -41,15 +38,15 @@ constexpr double kGarbledBelowModel = 15;
 
 // The words of the text's sentence [start, start + length), as heard in a take (16 kHz mono): the
 // take is decoded against a grammar in which each word may be said as in the dictionary or in one
-// of the wrong ways the rules make of it. A word whose frames fit its own pronunciation far worse
-// than the take's other words (and, when modelFits gives the fit of each word in the model's
-// reading, far worse than there) is marked too. Nothing when the take does not hold the sentence.
-// With no rules, a plain forced alignment of the same words and nothing marked.
+// of the wrong ways the rules make of it, each with its rule's weight times weightScale. A word
+// whose frames fit its own pronunciation far worse than the take's other words (and, when
+// modelFits gives the fit of each word in the model's reading, far worse than there) is marked
+// too. Nothing when the take does not hold the sentence. With no rules, a plain forced alignment
+// of the same words and nothing marked.
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
                                          const QList<PronunciationRule>& rules = DefaultPronunciationRules(),
-                                         double variantWeight = kVariantWeight,
-                                         const QList<double>& modelFits = {});
+                                         double weightScale = 1, const QList<double>& modelFits = {});
 
 // The fit of each word of the sentence in a correct reading, such as the model's, for HearWords;
 // NaN for a word with nothing to say. Nothing when the reading does not hold the sentence.

@@ -35,7 +35,15 @@ QList<PronunciationRule> ParsePronunciationRules(const QString& table) {
         rule.to = fields[2].trimmed().toUpper();
         if (rule.to == QLatin1String("-"))
             rule.to.clear();
-        rule.tip = fields.mid(3).join(u'\t').trimmed();
+        // The weight is optional; a hint is never a number.
+        bool weighted = false;
+        const double weight = fields[3].trimmed().toDouble(&weighted);
+        if (weighted) {
+            if (fields.size() < 5 || !(weight >= 1e-30 && weight <= 1))
+                continue;
+            rule.weight = weight;
+        }
+        rule.tip = fields.mid(weighted ? 4 : 3).join(u'\t').trimmed();
         if (rule.from.isEmpty() || (rule.kind == PronunciationRule::Substitute && rule.to.isEmpty()))
             continue;
         rules.append(rule);

@@ -6,6 +6,9 @@
 
 namespace recognition {
 
+// The weight of a rule whose line gives none.
+constexpr double kDefaultRuleWeight = 1e-8;
+
 // A typical mistake of a learner: one phone said as another, or one consonant of the cluster that
 // ends a word left out, with a hint in Chinese.
 struct PronunciationRule {
@@ -14,10 +17,13 @@ struct PronunciationRule {
     QString from; // a phone of the dictionary, or "*" for any consonant
     QString to;   // the phone said instead; empty for a left-out phone
     QString tip;  // "{sound}" stands for the phone in IPA
+    // How likely the mistake is taken to be against the word's own pronunciations: small enough that
+    // a clear reading is never flagged, large enough that a clear mistake is.
+    double weight = kDefaultRuleWeight;
 };
 
-// Rules from tab-separated lines "KIND FROM TO TIP" (KIND "sub" or "final", "#" starts a comment).
-// Lines that cannot be read are skipped.
+// Rules from tab-separated lines "KIND FROM TO WEIGHT TIP" (KIND "sub" or "final", "#" starts a
+// comment); a line without WEIGHT has kDefaultRuleWeight. Lines that cannot be read are skipped.
 QList<PronunciationRule> ParsePronunciationRules(const QString& table);
 // The rules that come with the program.
 const QList<PronunciationRule>& DefaultPronunciationRules();

@@ -52,6 +52,7 @@ private slots:
     void variants();
     void namesTheSoundOfAReplacedWord_data();
     void namesTheSoundOfAReplacedWord();
+    void aRulesWeightDecides();
     void marksAWordLeftOut();
     void noSpeechGetsNoHints_data();
     void noSpeechGetsNoHints();
@@ -61,14 +62,20 @@ private:
 };
 
 void TestPronunciationHints::readsTheRuleTable() {
+    // A weight before the hint is optional; one out of [1e-30, 1] spoils its line.
     const QList<PronunciationRule> rules = ParsePronunciationRules(
         QStringLiteral("# comment\nsub\tTH\tS\tth 读成了 s\nbogus line\nmaybe\tA\tB\tC\nsub\tR\t\tno target\n"
-                       "final\t*\t-\t词尾的 {sound} 没有读出来\n"));
+                       "final\t*\t-\t1e-5\t词尾的 {sound} 没有读出来\nsub\tV\tW\t0\tv 读成了 w\n"
+                       "sub\tV\tB\t1e-6\n"));
     QCOMPARE(rules.size(), 2);
     QCOMPARE(rules[0].kind, PronunciationRule::Substitute);
     QCOMPARE(rules[0].to, QStringLiteral("S"));
+    QCOMPARE(rules[0].weight, kDefaultRuleWeight);
+    QCOMPARE(rules[0].tip, QStringLiteral("th 读成了 s"));
     QCOMPARE(rules[1].kind, PronunciationRule::DropFinal);
     QVERIFY(rules[1].to.isEmpty());
+    QCOMPARE(rules[1].weight, 1e-5);
+    QCOMPARE(rules[1].tip, QStringLiteral("词尾的 {sound} 没有读出来"));
 
     const QList<PronunciationVariant> hand = ErrorVariants(Phones("HH AE N D"), {}, rules);
     QCOMPARE(hand.size(), 1); // the first consonant of a cluster stays
@@ -149,6 +156,22 @@ void TestPronunciationHints::namesTheSoundOfAReplacedWord() {
     if (thinkOk && voice.startsWith(u"flite"))
         for (const WordHint& word : hints.words)
             QVERIFY2(word.ok, qPrintable(word.tip));
+}
+
+// The weight in the table is the one the decoder weighs the mistake with.
+void TestPronunciationHints::aRulesWeightDecides() {
+    const QString text = QStringLiteral("I think the weather will be fine.");
+    const auto take =
+        testsignal::SayWith(QStringLiteral("flite:slt"), QStringLiteral("I sink the weather will be fine."));
+    QVERIFY(take);
+    const auto samples = RecognizerSamples(take->samples);
+    for (const auto& [weight, thinkOk] : {std::pair{"1e-30", true}, std::pair{"1e-4", false}}) {
+        const auto rules = ParsePronunciationRules(
+            QStringLiteral("sub\tTH\tS\t%1\tth 读成了 s\n").arg(QLatin1String(weight)));
+        const auto hints = HearWords(SpeechRecognizer::shared(), text, 0, text.size(), samples, rules);
+        QVERIFY(hints);
+        QVERIFY2((*hints)[1].ok == thinkOk, weight);
+    }
 }
 
 // No rule names a word left out: only its poor fit against a free loop of phones shows it.
