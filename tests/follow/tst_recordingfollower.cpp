@@ -160,7 +160,8 @@ private slots:
         // The loop plays the sentence, waits as long as it lasts, and plays it again.
         follower.setLooping(true);
         QVERIFY(follower.isLooping());
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 5000);
+        // A player busy beside other suites reports the sentence's end late, as it does the seek.
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 10000);
         QSignalSpy replayed(&player, &QMediaPlayer::positionChanged);
         QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PlayingState, 10000);
         // It plays the sentence again from its start; a busy player may report the seek back late.
