@@ -27,10 +27,12 @@ ModelReading ReadModel(const QString& text, qsizetype start, qsizetype length, c
     const std::vector<std::int16_t> samples = recognition::RecognizerSamples(heard.samples);
     recognition::SpeechRecognizer& recognizer = recognition::SpeechRecognizer::shared();
     ModelReading reading;
-    reading.fits =
-        recognition::ReadingFits(recognizer, text, start, length, samples).value_or(QList<double>{});
-    reading.words = recognition::AlignSentenceWords(recognizer, text, start, length, samples, 0)
-                        .value_or(QList<TimedSpan>{});
+    // One alignment serves both.
+    const auto alignment = recognition::AlignSentence(recognizer, text, start, length, samples, 0);
+    if (!alignment)
+        return reading;
+    reading.words = alignment->words;
+    reading.fits = recognition::ReadingFits(recognizer, *alignment, samples).value_or(QList<double>{});
     return reading;
 }
 

@@ -31,24 +31,6 @@ struct GrammarWord {
     QHash<QString, PronunciationVariant> variants; // by dictionary entry
 };
 
-// The decoding of a take against the grammar, one segment per word of it; nothing when no path
-// holds all the words.
-std::optional<std::vector<Segment>> DecodeWords(SpeechRecognizer& recognizer,
-                                                std::span<const std::int16_t> samples, const QByteArray& jsgf,
-                                                size_t words) {
-    // The whole take is there, so the mean is taken over all of it: the live mean, still far off
-    // at the start, flagged more first words wrongly. The live mean when that finds no path.
-    for (const MeanNormalisation mean : {MeanNormalisation::Batch, MeanNormalisation::Live}) {
-        auto segments = recognizer.decode(samples, jsgf, mean);
-        if (segments) {
-            std::erase_if(*segments, [](const Segment& s) { return s.filler; });
-            if (segments->size() == words)
-                return segments;
-        }
-    }
-    return std::nullopt;
-}
-
 // The share of the phone loop's score that falls into the frames [from, to].
 double LoopScore(const std::vector<Segment>& phones, int from, int to) {
     double score = 0;
@@ -97,25 +79,21 @@ QString LoopPhones(const std::vector<Segment>& phones, int from, int to) {
 
 std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples) {
-    const QStringView sentence = text.mid(start, length);
-    QList<double> fits;
-    QStringList said;
-    QList<qsizetype> saidIndex;
-    for (const WordToken& token : TokenizeWords(sentence)) {
-        fits.append(std::numeric_limits<double>::quiet_NaN());
-        const QString word = DictionaryWord(token.in(sentence).toString());
-        if (!word.isEmpty() && recognizer.learn(word))
-            said.append(word), saidIndex.append(fits.size() - 1);
-    }
-    if (said.isEmpty())
+    const auto alignment = AlignSentence(recognizer, text, start, length, samples, 0);
+    if (!alignment)
         return std::nullopt;
-    const auto segments = recognizer.align(samples, said);
+    return ReadingFits(recognizer, *alignment, samples);
+}
+
+std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, const SentenceAlignment& alignment,
+                                         std::span<const std::int16_t> samples) {
     const auto phones = recognizer.phoneLoop(samples);
-    if (!segments || !phones)
+    if (!phones)
         return std::nullopt;
-    const Fits of = FitsOf(*segments, *phones);
-    for (qsizetype i = 0; i < said.size(); ++i)
-        fits[saidIndex[i]] = of.words[i];
+    QList<double> fits(alignment.words.size(), std::numeric_limits<double>::quiet_NaN());
+    const Fits of = FitsOf(alignment.segments, *phones);
+    for (qsizetype i = 0; i < alignment.aligned.size(); ++i)
+        fits[alignment.aligned[i]] = of.words[i];
     return fits;
 }
 
@@ -156,7 +134,10 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
                     it.key().toUtf8();
         jsgf += " ;\n";
     }
-    const std::optional<std::vector<Segment>> segments = DecodeWords(recognizer, samples, jsgf, said.size());
+    // The whole take is there, so the mean is taken over all of it: the live mean, still far off
+    // at the start, flagged more first words wrongly.
+    const std::optional<std::vector<Segment>> segments =
+        recognizer.decodeWords(samples, jsgf, qsizetype(said.size()), MeanNormalisation::Batch);
     if (!segments)
         return std::nullopt;
     // How well the words fit their frames, against the best any phones could do there.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PronunciationRules.h"
+#include "WordAlignment.h"
 
 #include <QList>
 #include <QStringView>
@@ -52,5 +53,8 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
 // NaN for a word with nothing to say. Nothing when the reading does not hold the sentence.
 std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples);
+// The same from the reading's alignment, when it is at hand already.
+std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, const SentenceAlignment& alignment,
+                                         std::span<const std::int16_t> samples);
 
 } // namespace recognition

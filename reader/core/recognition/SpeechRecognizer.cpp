@@ -181,23 +181,25 @@ std::optional<std::vector<Segment>> SpeechRecognizer::align(std::span<const std:
                                                             MeanNormalisation first) {
     if (words.isEmpty())
         return std::nullopt;
-    const QByteArray grammar = sequenceGrammar(words);
-    // A path that stops short of the grammar's end is no alignment of the words.
-    const auto attempt = [&](MeanNormalisation mean) -> std::optional<std::vector<Segment>> {
-        auto segments = decode(samples, grammar, mean);
+    // A path that stops short of the grammar's end is no alignment of the words; one that holds as
+    // many words as the sequence holds these, in this order.
+    return decodeWords(samples, sequenceGrammar(words), words.size(), first);
+}
+
+std::optional<std::vector<Segment>> SpeechRecognizer::decodeWords(std::span<const std::int16_t> samples,
+                                                                  const QByteArray& jsgf, qsizetype words,
+                                                                  MeanNormalisation first) {
+    const MeanNormalisation other =
+        first == MeanNormalisation::Batch ? MeanNormalisation::Live : MeanNormalisation::Batch;
+    for (const MeanNormalisation mean : {first, other}) {
+        auto segments = decode(samples, jsgf, mean);
         if (!segments)
-            return std::nullopt;
+            continue;
         std::erase_if(*segments, [](const Segment& s) { return s.filler; });
-        if (qsizetype(segments->size()) != words.size())
-            return std::nullopt;
-        for (qsizetype i = 0; i < words.size(); ++i)
-            if ((*segments)[size_t(i)].word != words[i])
-                return std::nullopt;
-        return segments;
-    };
-    if (auto segments = attempt(first))
-        return segments;
-    return attempt(first == MeanNormalisation::Batch ? MeanNormalisation::Live : MeanNormalisation::Batch);
+        if (qsizetype(segments->size()) == words)
+            return segments;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::int16_t> RecognizerSamples(std::span<const float> samples) {

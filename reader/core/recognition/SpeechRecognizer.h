@@ -59,6 +59,12 @@ public:
     std::optional<std::vector<Segment>> decode(std::span<const std::int16_t> samples, const QByteArray& jsgf,
                                                MeanNormalisation mean = MeanNormalisation::Live);
 
+    // decode(), keeping only paths that hold `words` words of the grammar: their segments in order,
+    // fillers left out. Tries again with the other way of taking the mean when the first finds none.
+    std::optional<std::vector<Segment>> decodeWords(std::span<const std::int16_t> samples,
+                                                    const QByteArray& jsgf, qsizetype words,
+                                                    MeanNormalisation first);
+
     // Forced alignment: the words (dictionary forms the dictionary knows, see learn) said in this
     // order, with optional silence between them. Tries again with the other way of taking the
     // mean when the audio does not match. The mean of the whole utterance keeps a silence before

@@ -6,29 +6,30 @@
 
 namespace recognition {
 
-std::optional<QList<TimedSpan>> AlignSentenceWords(SpeechRecognizer& recognizer, QStringView text,
-                                                   qsizetype sentenceStart, qsizetype sentenceLength,
-                                                   std::span<const std::int16_t> samples, qint64 startMs) {
+std::optional<SentenceAlignment> AlignSentence(SpeechRecognizer& recognizer, QStringView text,
+                                               qsizetype sentenceStart, qsizetype sentenceLength,
+                                               std::span<const std::int16_t> samples, qint64 startMs) {
     const QList<WordToken> tokens = TokenizeWords(text.mid(sentenceStart, sentenceLength));
-    QList<TimedSpan> words;
+    SentenceAlignment alignment;
+    QList<TimedSpan>& words = alignment.words;
     QStringList said;
-    QList<qsizetype> saidIndex; // which entry of words each word of the grammar times
     for (const WordToken& token : tokens) {
         words.append({sentenceStart + token.start, token.length, -1, -1});
         const QString word = DictionaryWord(token.in(text.mid(sentenceStart)).toString());
         if (!word.isEmpty() && recognizer.learn(word)) {
             said.append(word);
-            saidIndex.append(words.size() - 1);
+            alignment.aligned.append(words.size() - 1);
         }
     }
     if (said.isEmpty())
         return std::nullopt;
-    const auto segments = recognizer.align(samples, said);
+    auto segments = recognizer.align(samples, said);
     if (!segments)
         return std::nullopt;
+    alignment.segments = std::move(*segments);
     for (qsizetype i = 0; i < said.size(); ++i) {
-        const Segment& s = (*segments)[size_t(i)];
-        TimedSpan& w = words[saidIndex[i]];
+        const Segment& s = alignment.segments[size_t(i)];
+        TimedSpan& w = words[alignment.aligned[i]];
         w.beginMs = startMs + qint64(s.startFrame) * kFrameMs;
         w.endMs = startMs + qint64(s.endFrame + 1) * kFrameMs;
     }
@@ -49,7 +50,16 @@ std::optional<QList<TimedSpan>> AlignSentenceWords(SpeechRecognizer& recognizer,
         }
         i = next - 1;
     }
-    return words;
+    return alignment;
+}
+
+std::optional<QList<TimedSpan>> AlignSentenceWords(SpeechRecognizer& recognizer, QStringView text,
+                                                   qsizetype sentenceStart, qsizetype sentenceLength,
+                                                   std::span<const std::int16_t> samples, qint64 startMs) {
+    auto alignment = AlignSentence(recognizer, text, sentenceStart, sentenceLength, samples, startMs);
+    if (!alignment)
+        return std::nullopt;
+    return std::move(alignment->words);
 }
 
 QList<TimedSpan> SpreadWords(QStringView text, qsizetype sentenceStart, qsizetype sentenceLength,

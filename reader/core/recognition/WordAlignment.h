@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SpeechRecognizer.h"
 #include "core/timeline/SpeechTimeline.h"
 
 #include <QList>
@@ -11,7 +12,16 @@
 
 namespace recognition {
 
-class SpeechRecognizer;
+// The forced alignment of one sentence: every word token timed as AlignSentenceWords times it, and
+// the segments of the tokens the recogniser could say, in order, with the token each one is.
+struct SentenceAlignment {
+    QList<TimedSpan> words;
+    std::vector<Segment> segments;
+    QList<qsizetype> aligned;
+};
+std::optional<SentenceAlignment> AlignSentence(SpeechRecognizer& recognizer, QStringView text,
+                                               qsizetype sentenceStart, qsizetype sentenceLength,
+                                               std::span<const std::int16_t> samples, qint64 startMs);
 
 // Where each word token of one sentence of the text sounds in a stretch of a recording (16 kHz
 // mono samples that begin at startMs of the whole), by forced alignment. Spans index the text.
