@@ -129,14 +129,7 @@ QSet<qsizetype> RulesOf(SpeechRecognizer& recognizer, const QString& text,
         const QString word = DictionaryWord(token.in(text).toString());
         if (word.isEmpty() || !recognizer.learn(word))
             continue;
-        QList<QStringList> own;
-        for (int n = 1; n < 10; ++n) {
-            const QString phones =
-                recognizer.phones(n == 1 ? word : QStringLiteral("%1(%2)").arg(word).arg(n));
-            if (phones.isEmpty())
-                break;
-            own.append(phones.split(u' ', Qt::SkipEmptyParts));
-        }
+        const QList<QStringList> own = recognizer.pronunciations(word);
         for (const PronunciationVariant& v : ErrorVariants(own.value(0), own, rules))
             used.insert(v.rule);
     }

@@ -10,19 +10,6 @@ namespace recognition {
 
 namespace {
 
-// Every pronunciation the dictionary has for a word: "word", "word(2)", ...
-QList<QStringList> OwnPronunciations(SpeechRecognizer& recognizer, const QString& word) {
-    QList<QStringList> own;
-    for (int n = 1; n < 10; ++n) {
-        const QString entry = n == 1 ? word : QStringLiteral("%1(%2)").arg(word).arg(n);
-        const QString phones = recognizer.phones(entry);
-        if (phones.isEmpty())
-            break;
-        own.append(phones.split(u' ', Qt::SkipEmptyParts));
-    }
-    return own;
-}
-
 // A word of the grammar with the wrong ways of saying it that the dictionary now holds.
 struct GrammarWord {
     qsizetype hint = 0; // which entry of the hints it is
@@ -110,7 +97,7 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
         if (word.isEmpty() || !recognizer.learn(word))
             continue;
         GrammarWord g{hints.size() - 1, word, {}, {}};
-        const QList<QStringList> own = OwnPronunciations(recognizer, word);
+        const QList<QStringList> own = recognizer.pronunciations(word);
         g.pronunciation = own.value(0);
         for (const PronunciationVariant& v : ErrorVariants(g.pronunciation, own, rules)) {
             // Named by its phones, so that the same wrong way is one entry however often it comes.

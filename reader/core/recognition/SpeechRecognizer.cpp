@@ -88,6 +88,18 @@ QString SpeechRecognizer::phones(const QString& word) {
     return result;
 }
 
+QList<QStringList> SpeechRecognizer::pronunciations(const QString& word) {
+    QList<QStringList> all;
+    for (int n = 1; n < 10; ++n) {
+        const QString entry = n == 1 ? word : QStringLiteral("%1(%2)").arg(word).arg(n);
+        const QString found = phones(entry);
+        if (found.isEmpty())
+            break;
+        all.append(found.split(u' ', Qt::SkipEmptyParts));
+    }
+    return all;
+}
+
 bool SpeechRecognizer::addWord(const QString& word, const QString& phones) {
     if (word.isEmpty() || phones.trimmed().isEmpty())
         return false;

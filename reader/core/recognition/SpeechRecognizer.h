@@ -47,6 +47,8 @@ public:
     bool knows(const QString& word);
     // The phones of the word, "" when the dictionary lacks it.
     QString phones(const QString& word);
+    // Every pronunciation the dictionary has for the word ("word", "word(2)", ...), each as phones.
+    QList<QStringList> pronunciations(const QString& word);
     // Adds a word with its phones ("HH AH L OW"); false when the phones are not the model's.
     bool addWord(const QString& word, const QString& phones);
     // Makes sure the dictionary can say the word, with phones from espeak-ng when it lacks them;
