@@ -45,7 +45,7 @@ void TfmMain::wireFollow() {
         heard = new RecordingFollower(*MemMain, RecordingFollower::cachedAligner(), this);
         heard->setObjectName(QStringLiteral("recordingFollower"));
         connect(bar, &MediaPlayerBar::playerMade, heard,
-                [heard](QMediaPlayer& player) { heard->follow(player); });
+                [heard](audio::MediaPlayer& player) { heard->follow(player); });
         connect(markWords, &QAction::toggled, heard, &RecordingFollower::setEnabled);
         showAlignmentProgress(*heard);
     }

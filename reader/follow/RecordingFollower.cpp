@@ -1,8 +1,8 @@
 #include "RecordingFollower.h"
 
 #include "panes/PaneMarks.h"
+#include "platform/audio/MediaPlayer.h"
 
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextCursor>
@@ -46,11 +46,11 @@ RecordingFollower::Aligner RecordingFollower::cachedAligner() {
     };
 }
 
-void RecordingFollower::follow(QMediaPlayer& player) {
+void RecordingFollower::follow(audio::MediaPlayer& player) {
     player_ = &player;
-    connect(&player, &QMediaPlayer::playbackStateChanged, this, &RecordingFollower::stateChanged);
-    connect(&player, &QMediaPlayer::positionChanged, this, &RecordingFollower::positionChanged);
-    connect(&player, &QMediaPlayer::sourceChanged, this, &RecordingFollower::forget);
+    connect(&player, &audio::MediaPlayer::playbackStateChanged, this, &RecordingFollower::stateChanged);
+    connect(&player, &audio::MediaPlayer::positionChanged, this, &RecordingFollower::positionChanged);
+    connect(&player, &audio::MediaPlayer::sourceChanged, this, &RecordingFollower::forget);
 }
 
 void RecordingFollower::setEnabled(bool enabled) {
@@ -63,17 +63,17 @@ void RecordingFollower::setEnabled(bool enabled) {
 
 bool RecordingFollower::isFollowing() const {
     return timeline_ && !timeline_->sentences.isEmpty() && player_ &&
-           player_->playbackState() != QMediaPlayer::StoppedState;
+           player_->playbackState() != audio::PlaybackState::Stopped;
 }
 
 void RecordingFollower::stateChanged() {
-    if (player_->playbackState() == QMediaPlayer::StoppedState) {
+    if (player_->playbackState() == audio::PlaybackState::Stopped) {
         clearMarks();
         if (!loopGap_.isActive())
             setLooping(false);
         return;
     }
-    if (player_->playbackState() != QMediaPlayer::PlayingState || timeline_ || watcher_.isRunning())
+    if (player_->playbackState() != audio::PlaybackState::Playing || timeline_ || watcher_.isRunning())
         return;
     const QUrl source = player_->source();
     const QString text = pane_.toPlainText();
@@ -121,7 +121,7 @@ void RecordingFollower::aligned() {
 }
 
 void RecordingFollower::positionChanged(qint64 ms) {
-    if (!timeline_ || !player_ || player_->playbackState() == QMediaPlayer::StoppedState)
+    if (!timeline_ || !player_ || player_->playbackState() == audio::PlaybackState::Stopped)
         return;
     // For a moment after a seek the player may still report where it was; those reports would end
     // the sentence at once.
@@ -131,13 +131,13 @@ void RecordingFollower::positionChanged(qint64 ms) {
         seekTo_ = -1;
     }
     // A sentence played again ends where it does.
-    if (stopAt_ >= 0 && ms >= stopAt_ && player_->playbackState() == QMediaPlayer::PlayingState) {
+    if (stopAt_ >= 0 && ms >= stopAt_ && player_->playbackState() == audio::PlaybackState::Playing) {
         stopAt_ = -1;
         player_->pause();
         return;
     }
     if (loopSentence_ >= 0 && !loopGap_.isActive() &&
-        player_->playbackState() == QMediaPlayer::PlayingState) {
+        player_->playbackState() == audio::PlaybackState::Playing) {
         const TimedSpan& looped = timeline_->sentences.at(loopSentence_);
         if (ms >= looped.endMs) {
             player_->pause();

@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 
-class QMediaPlayer;
 class QPlainTextEdit;
 class QTextCharFormat;
+namespace audio {
+class MediaPlayer;
+}
 
 // Marks the sentence and the word of the left pane that a playing recording of the text has
 // reached, and runs the sentence commands on the recording. The recording is aligned with the
@@ -31,7 +33,7 @@ public:
     RecordingFollower(QPlainTextEdit& pane, Aligner aligner, QObject* parent = nullptr);
     ~RecordingFollower() override;
     // The player to follow; the media player bar makes it on first use.
-    void follow(QMediaPlayer& player);
+    void follow(audio::MediaPlayer& player);
     void setEnabled(bool enabled);
 
     // Whether the recording playing (or paused) is aligned with the pane: the sentence commands
@@ -76,7 +78,7 @@ private:
 
     QPlainTextEdit& pane_;
     Aligner aligner_;
-    QMediaPlayer* player_ = nullptr;
+    audio::MediaPlayer* player_ = nullptr;
     QFutureWatcher<std::optional<SpeechTimeline>> watcher_;
     std::shared_ptr<Job> job_;
     QTimer progressTimer_;

@@ -1,9 +1,7 @@
 #include "TakeRecorder.h"
 
 #include "core/UserError.h"
-
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "platform/audio/MediaBackend.h"
 
 #include <cstring>
 
@@ -16,7 +14,7 @@ TakeRecorder::TakeRecorder(QObject* parent) : QObject(parent) {
 
 void TakeRecorder::start(double limitMs) {
     cancel();
-    if (QMediaDevices::audioInputs().isEmpty())
+    if (!audio::Media().hasInput())
         throw UserError(QStringLiteral("Error opening audio device for input."));
     take_ = {{}, kRate};
     end_.emplace(kRate, kSilenceMs);

@@ -1,10 +1,10 @@
 #include "MediaPlayerBar.h"
 
-#include <QAudioOutput>
+#include "platform/audio/MediaPlayer.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
@@ -103,8 +103,8 @@ MediaPlayerBar::MediaPlayerBar(QWidget* parent) : QWidget(parent) {
     connect(pauseButton, &QToolButton::clicked, this, [this] { player().pause(); });
     connect(stopButton, &QToolButton::clicked, this, [this] { player().stop(); });
     connect(volumeSlider, &QSlider::valueChanged, this, [this](int value) {
-        if (output_)
-            output_->setVolume(value / 100.0f);
+        if (player_)
+            player_->setVolume(value / 100.0f);
     });
     connect(positionSlider, &QSlider::sliderMoved, this,
             [this](int position) { player().setPosition(position); });
@@ -112,26 +112,24 @@ MediaPlayerBar::MediaPlayerBar(QWidget* parent) : QWidget(parent) {
     updateTime();
 }
 
-QMediaPlayer& MediaPlayerBar::player() {
+audio::MediaPlayer& MediaPlayerBar::player() {
     if (player_)
         return *player_;
     // Made on first use: starting the media framework would hold up the reader's start.
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    output_->setVolume(volumeSlider->value() / 100.0f);
-    player_->setAudioOutput(output_);
+    player_ = new audio::MediaPlayer(this);
+    player_->setVolume(volumeSlider->value() / 100.0f);
     emit playerMade(*player_);
-    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+    connect(player_, &audio::MediaPlayer::durationChanged, this, [this](qint64 duration) {
         positionSlider->setRange(0, int(duration));
         updateTime();
     });
-    connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+    connect(player_, &audio::MediaPlayer::positionChanged, this, [this](qint64 position) {
         if (!positionSlider->isSliderDown())
             positionSlider->setValue(int(position));
         updateTime();
     });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayerBar::updateControls);
-    connect(player_, &QMediaPlayer::sourceChanged, this, &MediaPlayerBar::updateControls);
+    connect(player_, &audio::MediaPlayer::playbackStateChanged, this, &MediaPlayerBar::updateControls);
+    connect(player_, &audio::MediaPlayer::sourceChanged, this, &MediaPlayerBar::updateControls);
     return *player_;
 }
 
@@ -156,10 +154,11 @@ void MediaPlayerBar::close() {
 
 void MediaPlayerBar::updateControls() {
     const bool loaded = player_ && !player_->source().isEmpty();
-    const QMediaPlayer::PlaybackState state = player_ ? player_->playbackState() : QMediaPlayer::StoppedState;
-    playButton->setEnabled(loaded && state != QMediaPlayer::PlayingState);
-    pauseButton->setEnabled(state == QMediaPlayer::PlayingState);
-    stopButton->setEnabled(state != QMediaPlayer::StoppedState);
+    using audio::PlaybackState;
+    const PlaybackState state = player_ ? player_->playbackState() : PlaybackState::Stopped;
+    playButton->setEnabled(loaded && state != PlaybackState::Playing);
+    pauseButton->setEnabled(state == PlaybackState::Playing);
+    stopButton->setEnabled(state != PlaybackState::Stopped);
     positionSlider->setEnabled(loaded);
     if (!loaded) {
         positionSlider->setRange(0, 0);

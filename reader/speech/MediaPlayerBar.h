@@ -4,9 +4,11 @@
 #include <QUrl>
 #include <QWidget>
 
-class QAudioOutput;
+namespace audio {
+class MediaPlayer;
+}
+
 class QLabel;
-class QMediaPlayer;
 class QSlider;
 class QToolButton;
 
@@ -26,11 +28,11 @@ public:
     QString URL() const { return url_; }
     void close();
 
-    QMediaPlayer& player(); // made on first use
+    audio::MediaPlayer& player(); // made on first use
 
 signals:
     // The player was made; it lives as long as the bar.
-    void playerMade(QMediaPlayer& player);
+    void playerMade(audio::MediaPlayer& player);
 
 public:
     QToolButton* playButton = nullptr;
@@ -44,7 +46,6 @@ private:
     void updateControls();
     void updateTime();
 
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    audio::MediaPlayer* player_ = nullptr;
     QString url_;
 };

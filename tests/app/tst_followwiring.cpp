@@ -3,6 +3,7 @@
 #include "core/practice/ReadAloud.h"
 #include "follow/RecordingFollower.h"
 #include "panes/PaneMarks.h"
+#include "platform/audio/MediaPlayer.h"
 #include "speech/MediaPlayerBar.h"
 
 #include "support/TestSupport.h"
@@ -11,7 +12,6 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QFile>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(heard->timeline()->words.size(), 13);
         // On a busy machine the short recording may have ended while it was aligned.
         auto* bar = w.findChild<MediaPlayerBar*>(u"wmp1"_s);
-        if (bar->player().playbackState() == QMediaPlayer::StoppedState)
+        if (bar->player().playbackState() == audio::PlaybackState::Stopped)
             bar->player().play();
         QTRY_VERIFY_WITH_TIMEOUT(heard->isFollowing(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!PaneMarks::of(*w.MemMain).layer(PaneMarks::Word).isEmpty(), 10000);

@@ -1,6 +1,7 @@
 // A fresh install into an empty folder, started with no server: the sample library beside the
 // program is the default maker's server, so notices rotate and articles open with their
 // recordings, without a message.
+#include "platform/audio/MediaPlayer.h"
 #include "support/TestSupport.h"
 
 #include "app/TfmMain.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -92,7 +92,7 @@ private slots:
                 QVERIFY2(source.isLocalFile() &&
                              source.toLocalFile().startsWith(prefix + QStringLiteral("/library/audio/")),
                          qPrintable(source.toString()));
-                QTRY_COMPARE_WITH_TIMEOUT(player->player().playbackState(), QMediaPlayer::PlayingState,
+                QTRY_COMPARE_WITH_TIMEOUT(player->player().playbackState(), audio::PlaybackState::Playing,
                                           10000);
                 QTRY_VERIFY_WITH_TIMEOUT(player->player().position() > 0, 10000);
                 played = true;

@@ -1,3 +1,4 @@
+#include "platform/audio/MediaPlayer.h"
 #include "support/LoopbackServer.h"
 
 #include "app/TfmMain.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -45,7 +45,7 @@ class PlaybackWiringTest : public QObject {
         return *bar;
     }
     static bool playing(TfmMain& w) {
-        return player(w).player().playbackState() == QMediaPlayer::PlayingState;
+        return player(w).player().playbackState() == audio::PlaybackState::Playing;
     }
 
 private slots:
@@ -78,7 +78,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playing(w), 10000);
 
         w.N13->trigger(); // a new document stops and empties the player
-        QCOMPARE(player(w).player().playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(player(w).player().playbackState(), audio::PlaybackState::Stopped);
         QVERIFY(player(w).player().source().isEmpty());
         QCOMPARE(w.BtnRead->text(), kReadTts);
         w.BtnRead->click(); // synthetic speech now; the player stays empty

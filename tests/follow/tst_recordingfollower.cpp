@@ -2,14 +2,11 @@
 #include "core/words/WordTokens.h"
 #include "follow/RecordingFollower.h"
 #include "panes/PaneMarks.h"
+#include "platform/audio/MediaPlayer.h"
 #include "support/SoundServer.h"
 #include "support/TestSupport.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
@@ -78,7 +75,7 @@ class RecordingFollowerTest : public QObject {
 
 private slots:
     void marksTheSentenceTheRecordingHasReached() {
-        if (QMediaDevices::defaultAudioOutput().isNull())
+        if (!audio::Media().hasOutput())
             QSKIP("no sound server");
         const QString path = env.path(u"reading.wav"_s);
         QFile file(path);
@@ -93,9 +90,7 @@ private slots:
             ++alignments;
             return QFileInfo(recording).size() > 44 ? evenTimeline(text) : std::optional<SpeechTimeline>();
         });
-        QMediaPlayer player;
-        QAudioOutput output;
-        player.setAudioOutput(&output);
+        audio::MediaPlayer player;
         follower.follow(player);
         player.setSource(QUrl::fromLocalFile(path));
         player.play();
@@ -105,7 +100,7 @@ private slots:
         QCOMPARE(pane.toPlainText(), u"One is here. Two is here. Three is here."_s);
         QVERIFY(!pane.document()->isUndoAvailable());
         QVERIFY(!pane.textCursor().hasSelection());
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::StoppedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Stopped, 5000);
         QCOMPARE(heard(pane), QString()); // the end of the recording takes the mark away
 
         // Played again, the alignment is reused; a change of the text drops it and the mark.
@@ -118,7 +113,7 @@ private slots:
     }
 
     void marksWordsAndRunsSentenceCommands() {
-        if (QMediaDevices::defaultAudioOutput().isNull())
+        if (!audio::Media().hasOutput())
             QSKIP("no sound server");
         const QString path = writeWave(6000);
         QPlainTextEdit pane;
@@ -127,9 +122,7 @@ private slots:
             pane, [](const QString& text, const QString&, const practice::AlignmentProgress&) {
                 return std::optional(evenTimeline(text, 1500));
             });
-        QMediaPlayer player;
-        QAudioOutput output;
-        player.setAudioOutput(&output);
+        audio::MediaPlayer player;
         follower.follow(player);
         QVERIFY(!follower.isFollowing());
         player.setSource(QUrl::fromLocalFile(path));
@@ -154,16 +147,16 @@ private slots:
         QTRY_VERIFY(player.position() < 2000);
         QCOMPARE(heard(pane), u"Two is here."_s);
         // Played again, the sentence ends where it does.
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Paused, 5000);
         QVERIFY(player.position() >= 2900 && player.position() < 3500);
 
         // The loop plays the sentence, waits as long as it lasts, and plays it again.
         follower.setLooping(true);
         QVERIFY(follower.isLooping());
         // A player busy beside other suites reports the sentence's end late, as it does the seek.
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PausedState, 10000);
-        QSignalSpy replayed(&player, &QMediaPlayer::positionChanged);
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), QMediaPlayer::PlayingState, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Paused, 10000);
+        QSignalSpy replayed(&player, &audio::MediaPlayer::positionChanged);
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Playing, 10000);
         // It plays the sentence again from its start; a busy player may report the seek back late.
         const auto inTheSentence = [&replayed] {
             return std::any_of(replayed.cbegin(), replayed.cend(), [](const QList<QVariant>& report) {
@@ -181,7 +174,7 @@ private slots:
     }
 
     void alignmentShowsProgressAndCanBeCancelled() {
-        if (QMediaDevices::defaultAudioOutput().isNull())
+        if (!audio::Media().hasOutput())
             QSKIP("no sound server");
         const QString path = writeWave(3000);
         QPlainTextEdit pane;
@@ -196,9 +189,7 @@ private slots:
         QSignalSpy started(&follower, &RecordingFollower::alignmentStarted);
         QSignalSpy progress(&follower, &RecordingFollower::alignmentProgress);
         QSignalSpy ended(&follower, &RecordingFollower::alignmentEnded);
-        QMediaPlayer player;
-        QAudioOutput output;
-        player.setAudioOutput(&output);
+        audio::MediaPlayer player;
         follower.follow(player);
         player.setSource(QUrl::fromLocalFile(path));
         player.play();

@@ -1,4 +1,5 @@
 // The sample server tree as scripts/serve-content serves it, read by the real windows.
+#include "platform/audio/MediaPlayer.h"
 #include "support/TestSupport.h"
 
 #include "app/TfmMain.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -139,7 +139,7 @@ private slots:
                 played = true;
                 main.BtnRead->click();
                 QCOMPARE(player->player().source(), expected);
-                QTRY_COMPARE_WITH_TIMEOUT(player->player().playbackState(), QMediaPlayer::PlayingState,
+                QTRY_COMPARE_WITH_TIMEOUT(player->player().playbackState(), audio::PlaybackState::Playing,
                                           10000);
                 QTRY_VERIFY_WITH_TIMEOUT(player->player().position() > 0, 10000);
             }

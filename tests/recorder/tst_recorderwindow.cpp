@@ -1,3 +1,4 @@
+#include "platform/audio/MediaBackend.h"
 #include "recorder/TForm1.h"
 #include "support/SoundServer.h"
 #include "support/TestFiles.h"
@@ -6,10 +7,8 @@
 #include "core/audio/ConversionChain.h"
 #include "platform/audio/FormatChooser.h"
 
-#include <QAudioDevice>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtEndian>
@@ -79,9 +78,7 @@ class RecorderWindowTest : public QObject {
     TestEnvironment env_;
     std::shared_ptr<ScriptedDialogs> dialogs_;
 
-    bool haveSound() const {
-        return !QMediaDevices::defaultAudioInput().isNull() && !QMediaDevices::defaultAudioOutput().isNull();
-    }
+    bool haveSound() const { return audio::Media().hasInput() && audio::Media().hasOutput(); }
 
     void record(TForm1& form, int milliseconds) {
         form.btnRecord->click();

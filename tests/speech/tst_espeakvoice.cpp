@@ -1,13 +1,12 @@
 #include "SpeakCommand.h"
 #include "core/speech/SpeechExport.h"
+#include "platform/audio/MediaBackend.h"
 #include "platform/speech/EspeakVoice.h"
 #include "support/TestSupport.h"
 
-#include <QAudioDevice>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QMediaDevices>
 #include <QtEndian>
 #include <QtTest>
 
@@ -137,7 +136,7 @@ private slots:
     }
     void exportOverSpeechDropsItAndSpeechSoundsAfter() {
         QFETCH(bool, paused);
-        if (QMediaDevices::defaultAudioOutput().isNull())
+        if (!audio::Media().hasOutput())
             QSKIP("no sound device");
         const QString alone = env.path(QStringLiteral("alone.wav"));
         const QString over = env.path(QStringLiteral("over.wav"));
@@ -167,7 +166,7 @@ private slots:
     }
 
     void pauseHoldsAndPurgeSilences() {
-        if (QMediaDevices::defaultAudioOutput().isNull())
+        if (!audio::Media().hasOutput())
             QSKIP("no sound device");
         QString longText;
         for (int i = 0; i < 20; ++i)

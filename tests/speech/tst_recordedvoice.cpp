@@ -1,3 +1,4 @@
+#include "platform/audio/MediaPlayer.h"
 #include "support/LoopbackServer.h"
 
 #include "speech/MediaPlayerBar.h"
@@ -7,7 +8,6 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -74,7 +74,7 @@ class RecordedVoiceTest : public QObject {
     };
 
     static bool playing(MediaPlayerBar& player) {
-        return player.player().playbackState() == QMediaPlayer::PlayingState;
+        return player.player().playbackState() == audio::PlaybackState::Playing;
     }
 
 private slots:
@@ -105,10 +105,10 @@ private slots:
         }
         Fixture f;
         f.localFile.setText(path);
-        QSignalSpy durationKnown(&f.player.player(), &QMediaPlayer::durationChanged);
+        QSignalSpy durationKnown(&f.player.player(), &audio::MediaPlayer::durationChanged);
         f.voice.PlayRecording();
         QCOMPARE(f.player.player().source(), QUrl::fromLocalFile(path));
-        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == QMediaPlayer::EndOfMedia, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == audio::MediaStatus::EndOfMedia, 10000);
         // A compressed file may tell its length only once it has been read through, after its end
         // when the machine is busy; a slow build (the sanitizers) may never hear it for a short MP3,
         // whose length the player can only estimate, so only a wave must know it.
@@ -116,7 +116,7 @@ private slots:
         }
         if (format == QLatin1String("wav"))
             QVERIFY(f.player.player().duration() > 0);
-        QCOMPARE(f.player.player().error(), QMediaPlayer::NoError);
+        QVERIFY(!f.player.player().failed());
     }
 
     void anAddressOnTheServerPlays() {
@@ -124,9 +124,9 @@ private slots:
         f.address.setText(server.url(QStringLiteral("/voice.wav")));
         const int before = server.requests;
         f.voice.PlayRecording();
-        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == QMediaPlayer::EndOfMedia, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == audio::MediaStatus::EndOfMedia, 10000);
         QVERIFY(server.requests > before);
-        QCOMPARE(f.player.player().error(), QMediaPlayer::NoError);
+        QVERIFY(!f.player.player().failed());
     }
 
     // Which text the player is given; blanks count only for the emptiness test.
@@ -191,7 +191,7 @@ private slots:
         f.voice.PlayRecording();
         QTRY_VERIFY_WITH_TIMEOUT(playing(f.player), 10000);
         f.voice.StopPlayback();
-        QCOMPARE(f.player.player().playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(f.player.player().playbackState(), audio::PlaybackState::Stopped);
         QVERIFY(f.player.player().source().isEmpty());
         QVERIFY(f.player.URL().isEmpty());
         QCOMPARE(f.localFile.text(), longTone); // the document's fields are not the player's
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(!request.mustExist);
         QCOMPARE(f.localFile.text(), shortTone);
         QCOMPARE(f.player.URL(), shortTone);
-        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == QMediaPlayer::EndOfMedia, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == audio::MediaStatus::EndOfMedia, 10000);
 
         dialogs->cancelNext();
         f.voice.SpeedButton1Click();
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList{QStringLiteral("下载成功，已保存到指定目录。")});
         QCOMPARE(f.localFile.text(), saved);
         QCOMPARE(f.player.URL(), saved);
-        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == QMediaPlayer::EndOfMedia, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.player.player().mediaStatus() == audio::MediaStatus::EndOfMedia, 10000);
     }
 
     void failedOrCancelledDownloadChangesNothing_data() {

@@ -30,8 +30,10 @@ class TestVbdTimeline : public QObject {
     Q_OBJECT
     TestEnvironment env;
 
-    Run vbd(const QStringList& args) {
+    Run vbd(const QStringList& args,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.setWorkingDirectory(env.programFolder());
         process.start(QStringLiteral(VBD_PROGRAM), args);
         if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -188,6 +190,19 @@ void TestVbdTimeline::recordingsInOtherFormats() {
         QVERIFY2(std::abs(sentences[i].toObject().value(QStringLiteral("begin_ms")).toDouble() -
                           reading.onsetsMs[size_t(i)]) <= 150,
                  qPrintable(QString::fromUtf8(run.out)));
+
+    if (!encoder.isEmpty()) {
+        // Without the media module, what is missing is named and nothing is printed (assess, since the
+        // timeline of this recording is now cached).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VERBALOOM_MEDIA_MODULE"), env.path(QStringLiteral("none.so")));
+        const Run missing = vbd({QStringLiteral("assess"), QStringLiteral("--text"),
+                                 QStringLiteral("The rain stopped."), QStringLiteral("--audio"), recording},
+                                environment);
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.contains(QStringLiteral("liblectern-media.so")), qPrintable(missing.err));
+        QVERIFY(missing.out.isEmpty());
+    }
 }
 
 void TestVbdTimeline::usageAndBadInput() {

@@ -1,12 +1,18 @@
-// libsoxr (resampling), libsonic (slower speech) and libgsm (the recorder's GSM wave files),
-// each opened by its first use.
+// libsndfile (sound files), libsoxr (resampling), libsonic (slower speech) and libgsm (the recorder's
+// GSM wave files), each opened by its first use.
 #include "LazyLibrary.h"
 
 #include <gsm.h>
+#include <sndfile.h>
 #include <sonic.h>
 #include <soxr.h>
 
 namespace {
+
+LazyLibrary& Sndfile() {
+    static LazyLibrary library("libsndfile.so.1");
+    return library;
+}
 
 LazyLibrary& Soxr() {
     static LazyLibrary library("libsoxr.so.0");
@@ -26,6 +32,19 @@ LazyLibrary& Gsm() {
 } // namespace
 
 extern "C" {
+
+SNDFILE* sf_open_virtual(SF_VIRTUAL_IO* sfvirtual, int mode, SF_INFO* sfinfo, void* user_data) {
+    VERBALOOM_PASS_ON(Sndfile(), sf_open_virtual, sfvirtual, mode, sfinfo, user_data);
+}
+int sf_error(SNDFILE* sndfile) {
+    VERBALOOM_PASS_ON(Sndfile(), sf_error, sndfile);
+}
+sf_count_t sf_readf_float(SNDFILE* sndfile, float* ptr, sf_count_t frames) {
+    VERBALOOM_PASS_ON(Sndfile(), sf_readf_float, sndfile, ptr, frames);
+}
+int sf_close(SNDFILE* sndfile) {
+    VERBALOOM_PASS_ON(Sndfile(), sf_close, sndfile);
+}
 
 soxr_t soxr_create(double input_rate, double output_rate, unsigned num_channels, soxr_error_t* error,
                    soxr_io_spec_t const* io, soxr_quality_spec_t const* quality,

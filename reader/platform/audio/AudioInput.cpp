@@ -1,10 +1,10 @@
 #include "AudioInput.h"
 
-#include "QtAudioFormat.h"
+#include "MediaBackend.h"
+#include "PcmFormat.h"
 #include "platform/ErrorGuard.h"
 
-#include <QAudioSource>
-#include <QMediaDevices>
+#include <QIODevice>
 #include <QPointer>
 
 namespace audio {
@@ -21,14 +21,13 @@ AudioInput::~AudioInput() {
 
 void AudioInput::open() {
     close();
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    const QAudioFormat qtFormat = toQtFormat(format_, device);
-    if (!qtFormat.isValid())
+    if (const auto pcm = ToPcmFormat(format_))
+        source_ = Media().input(*pcm);
+    if (!source_)
         throw UserError(QStringLiteral("Error opening audio device for input."));
     bufferSize_ = std::max<int>(format_.blockAlign, bufferSize_ - bufferSize_ % format_.blockAlign);
-    source_ = std::make_unique<QAudioSource>(device, qtFormat);
     device_ = source_->start();
-    if (!device_ || source_->error() != QAudio::NoError) {
+    if (!device_ || source_->failed()) {
         close();
         throw UserError(QStringLiteral("Error opening audio device for input."));
     }

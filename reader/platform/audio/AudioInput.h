@@ -6,10 +6,11 @@
 
 #include <memory>
 
-class QAudioSource;
 class QIODevice;
 
 namespace audio {
+
+class PcmStream;
 
 // Captures PCM from the default input device and hands it on in buffers of BufferSize bytes.
 class AudioInput : public AudioProducer {
@@ -36,7 +37,7 @@ private:
 
     WaveFormat format_;
     int bufferSize_ = 4096;
-    std::unique_ptr<QAudioSource> source_;
+    std::unique_ptr<PcmStream> source_;
     QIODevice* device_ = nullptr;
     QByteArray pending_;
     QTimer poll_;

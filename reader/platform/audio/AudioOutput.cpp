@@ -1,10 +1,10 @@
 #include "AudioOutput.h"
 
-#include "QtAudioFormat.h"
+#include "MediaBackend.h"
+#include "PcmFormat.h"
 #include "platform/ErrorGuard.h"
 
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QIODevice>
 #include <QPointer>
 
 namespace audio {
@@ -20,17 +20,12 @@ AudioOutput::~AudioOutput() {
 
 void AudioOutput::open() {
     close();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    const QAudioFormat qtFormat = toQtFormat(format_, device);
-    if (!qtFormat.isValid())
+    if (const auto pcm = ToPcmFormat(format_))
+        sink_ = Media().output(*pcm, [this] { ranDry_ = true; });
+    if (!sink_)
         throw UserError(QStringLiteral("Error opening audio device for output."));
-    sink_ = std::make_unique<QAudioSink>(device, qtFormat);
-    connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::IdleState)
-            ranDry_ = true;
-    });
     device_ = sink_->start();
-    if (!device_ || sink_->error() != QAudio::NoError) {
+    if (!device_ || sink_->failed()) {
         close();
         throw UserError(QStringLiteral("Error opening audio device for output."));
     }

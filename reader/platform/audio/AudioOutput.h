@@ -7,10 +7,11 @@
 #include <deque>
 #include <memory>
 
-class QAudioSink;
 class QIODevice;
 
 namespace audio {
+
+class PcmStream;
 
 // Plays PCM blocks on the default output device. The first BufferCount blocks after opening
 // are held back and go to the device together with the next one; audioPlayed follows each
@@ -51,7 +52,7 @@ private:
 
     WaveFormat format_;
     int bufferCount_ = 4;
-    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<PcmStream> sink_;
     QIODevice* device_ = nullptr;
     QList<QByteArray> held_;
     bool holding_ = true;

@@ -3,12 +3,10 @@
 #include "core/speech/FileVoice.h"
 #include "core/speech/SynthesisWorker.h"
 #include "platform/ErrorGuard.h"
+#include "platform/audio/MediaBackend.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QDeadlineTimer>
-#include <QMediaDevices>
+#include <QIODevice>
 #include <QThread>
 
 #include <algorithm>
@@ -74,7 +72,7 @@ void EspeakVoice::speak(const QString& text, int flags) {
         emit tended();
         return;
     }
-    if (!output_ && QMediaDevices::defaultAudioOutput().isNull())
+    if (!output_ && !audio::Media().hasOutput())
         throw UserError(QStringLiteral("没有可用的音频输出设备，无法朗读。"));
     if (!output_ && std::exchange(sinkFailed_, false))
         throw UserError(QStringLiteral("音频输出设备出错，无法朗读。"));
@@ -182,17 +180,16 @@ void EspeakVoice::feed() {
     if (!sink_) {
         if (!worker_->hasSamples())
             return;
-        QAudioFormat format;
-        format.setSampleRate(espeak_library::sampleRate());
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-        sink_->setBufferSize(format.bytesForDuration(kSinkBufferMilliseconds * 1000));
-        sinkDevice_ = sink_->start();
+        const int rate = espeak_library::sampleRate();
+        sink_ = audio::Media().output({rate, 1, 16}, {});
+        if (sink_) {
+            sink_->setBufferSize(qsizetype(rate) * 2 * kSinkBufferMilliseconds / 1000);
+            sinkDevice_ = sink_->start();
+        }
     }
     // A working sink is idle, active or suspended; stopped means it could not start or the
     // sound server went away.
-    if (!sinkDevice_ || sink_->state() == QAudio::StoppedState) {
+    if (!sinkDevice_ || sink_->stopped()) {
         sinkFailed_ = true;
         // No way to sound it: drop it rather than let the queue hold the synthesis.
         worker_->purge();

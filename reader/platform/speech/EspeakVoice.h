@@ -10,9 +10,11 @@
 #include <atomic>
 #include <memory>
 
-class QAudioSink;
 class QIODevice;
 class SynthesisWorker;
+namespace audio {
+class PcmStream;
+}
 
 // The speech engine over espeak-ng. Speech is rendered on a worker thread and streamed into a
 // Qt Multimedia audio sink as it is produced; pause and resume act on the sink, purge cancels
@@ -63,7 +65,7 @@ private:
     void dropSink();
 
     std::unique_ptr<SynthesisWorker> worker_;
-    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<audio::PcmStream> sink_;
     QIODevice* sinkDevice_ = nullptr;
     QByteArray pending_; // taken from the worker, not yet accepted by the sink
     QTimer feedTimer_;

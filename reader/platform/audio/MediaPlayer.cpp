@@ -1,0 +1,15 @@
+#include "MediaPlayer.h"
+
+namespace audio {
+
+MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {
+    PlayerEvents events;
+    events.stateChanged = [this] { emit playbackStateChanged(); };
+    events.sourceChanged = [this] { emit sourceChanged(); };
+    events.statusChanged = [this] { emit mediaStatusChanged(); };
+    events.positionChanged = [this](qint64 ms) { emit positionChanged(ms); };
+    events.durationChanged = [this](qint64 ms) { emit durationChanged(ms); };
+    engine_ = Media().player(std::move(events));
+}
+
+} // namespace audio
