@@ -15,16 +15,16 @@ namespace {
 
 const QString kModuleName = QStringLiteral("liblectern-media.so");
 
-// Named by the environment (the build tree's tests), beside the program (the build tree and the
-// one-folder install), or in the packaged private folder.
+// Named by the environment (the build tree's tests), in modules/ beside the program (the build tree
+// and the one-folder install), or in the packaged private folder's modules/.
 QStringList Candidates() {
     QStringList candidates;
     if (const QString named = qEnvironmentVariable("VERBALOOM_MEDIA_MODULE"); !named.isEmpty())
         candidates << named;
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    candidates << QFileInfo(program).absolutePath() + QLatin1Char('/') + kModuleName;
+    candidates << QFileInfo(program).absolutePath() + QStringLiteral("/modules/") + kModuleName;
     if (build::kPrivateDir[0] != '\0')
-        candidates << QLatin1String(build::kPrivateDir) + QLatin1Char('/') + kModuleName;
+        candidates << QLatin1String(build::kPrivateDir) + QStringLiteral("/modules/") + kModuleName;
     return candidates;
 }
 
