@@ -1,22 +1,18 @@
 #include "Download.h"
 
+#include "NetworkBackend.h"
+#include "core/UserError.h"
 #include "core/config/Configuration.h"
 #include "core/text/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 
 namespace {
 
-// One download: its own client, its reply and the temporary file that becomes the target.
+// One download: its fetch and the temporary file that becomes the target.
 class Transfer : public QObject {
 public:
     Transfer(const QString& url, const QString& path, download::Limits limits)
@@ -28,18 +24,20 @@ public:
                 this, [this] { finish(false); }, Qt::QueuedConnection);
             return;
         }
-        QNetworkRequest request(address);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setTransferTimeout(int(limits_.stallTimeout.count()));
-        reply_ = manager_.get(request);
-        connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
-            const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > limits_.maxBytes)
+        network::FetchEvents events;
+        events.headersArrived = [this] {
+            if (reply_->contentLength().value_or(0) > limits_.maxBytes)
                 fail();
-        });
-        connect(reply_, &QNetworkReply::readyRead, this, [this] { take(); });
-        connect(reply_, &QNetworkReply::finished, this, [this] { complete(); });
+        };
+        events.dataArrived = [this] { take(); };
+        events.finished = [this] { complete(); };
+        try {
+            reply_ = network::Network().get(address, int(limits_.stallTimeout.count()), std::move(events));
+        } catch (const UserError& e) {
+            qWarning("%s", qPrintable(e.text()));
+            QMetaObject::invokeMethod(
+                this, [this] { finish(false); }, Qt::QueuedConnection);
+        }
     }
 
     bool finished() const { return finished_; }
@@ -64,14 +62,13 @@ private:
     void complete() {
         if (finished_)
             return;
-        if (!failed_ && reply_->error() == QNetworkReply::NoError)
+        if (!failed_ && !reply_->failed())
             take();
-        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        const bool whole = !failed_ && reply_->error() == QNetworkReply::NoError &&
+        const int status = reply_->httpStatus();
+        const std::optional<qint64> length = reply_->contentLength();
+        const bool whole = !failed_ && !reply_->failed() &&
                            (status == 0 || (status >= 200 && status < 300)) &&
-                           (!length.isValid() || length.toLongLong() == received_);
-        reply_->deleteLater();
+                           (!length || *length == received_);
         finish(whole && CommitWhole(file_));
     }
 
@@ -84,10 +81,9 @@ private:
             onFinished();
     }
 
-    QNetworkAccessManager manager_;
     QSaveFile file_;
     download::Limits limits_;
-    QNetworkReply* reply_ = nullptr;
+    std::unique_ptr<network::Fetch> reply_;
     qint64 received_ = 0;
     bool failed_ = false;
     bool finished_ = false;
@@ -97,17 +93,7 @@ private:
 bool makerServerIsLocal() {
     const QUrl server(config::makerServer());
     const QString host = server.host();
-    return server.isLocalFile() || host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
-}
-
-bool anyInterfaceUp() {
-    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-        const auto flags = i.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
-            !flags.testFlag(QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
-            return true;
-    }
-    return false;
+    return server.isLocalFile() || host == QLatin1String("localhost") || network::Network().isLoopback(host);
 }
 
 } // namespace
@@ -133,15 +119,10 @@ void StartDownload(const QString& url, const QString& path, download::Limits lim
 }
 
 bool IsOnline() {
-    if (makerServerIsLocal())
-        return true;
-    // Loaded once: a system without a backend would otherwise be probed every poll.
-    static const bool backend =
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    if (backend && QNetworkInformation::instance()) {
-        const auto reachability = QNetworkInformation::instance()->reachability();
-        if (reachability != QNetworkInformation::Reachability::Unknown)
-            return reachability != QNetworkInformation::Reachability::Disconnected;
+    try {
+        return makerServerIsLocal() || network::Network().connected();
+    } catch (const UserError& e) {
+        qWarning("%s", qPrintable(e.text()));
+        return false;
     }
-    return anyInterfaceUp();
 }

@@ -93,5 +93,5 @@ MediaBackend& Media();
 
 } // namespace audio
 
-// The module's one entry point; the backend lives as long as the process.
-extern "C" audio::MediaBackend* verbaloom_media_backend();
+// The module's one entry point: its audio::MediaBackend, which lives as long as the process.
+extern "C" void* verbaloom_media_backend();

@@ -227,7 +227,7 @@ public:
 
 } // namespace audio
 
-extern "C" __attribute__((visibility("default"))) audio::MediaBackend* verbaloom_media_backend() {
+extern "C" __attribute__((visibility("default"))) void* verbaloom_media_backend() {
     static audio::QtMediaBackend backend;
-    return &backend;
+    return static_cast<audio::MediaBackend*>(&backend);
 }
