@@ -12,4 +12,13 @@ namespace modules {
 // the packaged private folder's modules/. Throws UserError naming the file when none opens.
 void* EntryPoint(const QString& fileName, const char* environmentVariable, const char* entryName);
 
+// What the module's entry point gives, opened on the first call from any thread; a failed open is
+// tried again on the next call.
+template <class Backend>
+Backend& Opened(const QString& fileName, const char* environmentVariable, const char* entryName) {
+    static Backend* const backend =
+        static_cast<Backend*>(EntryPoint(fileName, environmentVariable, entryName));
+    return *backend;
+}
+
 } // namespace modules

@@ -2,12 +2,7 @@
 
 #include "core/libraries/PrivateModule.h"
 
-namespace audio {
-
-MediaBackend& Media() {
-    static MediaBackend* const backend = static_cast<MediaBackend*>(modules::EntryPoint(
-        QStringLiteral("liblectern-media.so"), "VERBALOOM_MEDIA_MODULE", "verbaloom_media_backend"));
-    return *backend;
+audio::MediaBackend& audio::Media() {
+    return modules::Opened<MediaBackend>(QStringLiteral("liblectern-media.so"), "VERBALOOM_MEDIA_MODULE",
+                                         "verbaloom_media_backend");
 }
-
-} // namespace audio
