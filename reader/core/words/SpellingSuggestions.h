@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class Hunspell;
+struct Hunhandle;
 
 // The nearest real words to a misspelt one, from Hunspell's British and American dictionaries.
 // Without the dictionaries it knows every word and suggests nothing.
@@ -27,6 +27,11 @@ public:
     QStringList suggest(const QString& word, qsizetype max = 5) const;
 
 private:
-    std::unique_ptr<Hunspell> british_;
-    std::unique_ptr<Hunspell> american_;
+    struct Close {
+        void operator()(Hunhandle* speller) const;
+    };
+    using Speller = std::unique_ptr<Hunhandle, Close>;
+
+    Speller british_;
+    Speller american_;
 };
