@@ -87,7 +87,8 @@ std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, const Sen
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
                                          const QList<PronunciationRule>& rules, double weightScale,
-                                         const QList<double>& modelFits) {
+                                         const QList<double>& modelFits,
+                                         const std::vector<Segment>* takeLoop) {
     const QStringView sentence = text.mid(start, length);
     QList<WordHint> hints;
     std::vector<GrammarWord> said;
@@ -129,8 +130,9 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
         return std::nullopt;
     // How well the words fit their frames, against the best any phones could do there.
     // With no rules it is the plain alignment the hints are measured against.
-    const std::optional<std::vector<Segment>> phones =
-        rules.isEmpty() ? std::nullopt : recognizer.phoneLoop(samples);
+    const std::optional<std::vector<Segment>> phones = rules.isEmpty() ? std::nullopt
+                                                       : takeLoop      ? std::optional(*takeLoop)
+                                                                       : recognizer.phoneLoop(samples);
     const Fits fits = phones ? FitsOf(*segments, *phones) : Fits{};
 
     for (size_t i = 0; i < said.size(); ++i) {

@@ -42,12 +42,14 @@ constexpr double kGarbledBelowModel = 15;
 // of the wrong ways the rules make of it, each with its rule's weight times weightScale. A word
 // whose frames fit its own pronunciation far worse than the take's other words (and, when
 // modelFits gives the fit of each word in the model's reading, far worse than there) is marked
-// too. Nothing when the take does not hold the sentence. With no rules, a plain forced alignment
-// of the same words and nothing marked.
+// too. Nothing when the take does not hold the sentence. With no rules, a plain forced
+// alignment of the same words and nothing marked. takeLoop is the take's phoneLoop() when it is at hand
+// already, as when one take is heard with many weights.
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
                                          const QList<PronunciationRule>& rules = DefaultPronunciationRules(),
-                                         double weightScale = 1, const QList<double>& modelFits = {});
+                                         double weightScale = 1, const QList<double>& modelFits = {},
+                                         const std::vector<Segment>* takeLoop = nullptr);
 
 // The fit of each word of the sentence in a correct reading, such as the model's, for HearWords;
 // NaN for a word with nothing to say. Nothing when the reading does not hold the sentence.
