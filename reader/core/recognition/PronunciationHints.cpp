@@ -29,6 +29,13 @@ double LoopScore(const std::vector<Segment>& phones, int from, int to) {
     return score;
 }
 
+// A rule between two vowels: the mistakes a voice that fits the model poorly seems to make most.
+bool VowelRule(const PronunciationRule& rule) {
+    static const QStringList vowels =
+        QStringLiteral("AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW").split(u' ');
+    return vowels.contains(rule.from) && vowels.contains(rule.to);
+}
+
 // The fit of each word's segment and of all of them together (see WordHint::fit).
 struct Fits {
     QList<double> words;
@@ -141,7 +148,12 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
         WordHint& hint = hints[g.hint];
         hint.beginMs = qint64(s.startFrame) * kFrameMs;
         hint.endMs = qint64(s.endFrame + 1) * kFrameMs;
-        const auto variant = g.variants.constFind(s.entry);
+        auto variant = g.variants.constFind(s.entry);
+        // A take that fits the model poorly overall, as a voice far from American English does,
+        // makes close vowels win by chance: there they need more than the decoder's word.
+        if (variant != g.variants.cend() && phones && fits.take < kVowelRuleTakeFit &&
+            VowelRule(rules[variant->rule]))
+            variant = g.variants.cend();
         if (variant != g.variants.cend()) {
             hint.ok = false;
             hint.heard = IpaOfPhones(variant->phones);
@@ -149,7 +161,10 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
                 VariantTip(text.mid(hint.start, hint.length).toString(), g.pronunciation, *variant, rules);
             continue;
         }
-        hint.heard = IpaOfPhones(recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
+        // A variant set aside is heard as the word itself.
+        hint.heard = IpaOfPhones(g.variants.contains(s.entry)
+                                     ? g.pronunciation
+                                     : recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
         if (!phones)
             continue;
         hint.fit = fits.words[qsizetype(i)];
