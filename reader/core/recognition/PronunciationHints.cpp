@@ -31,9 +31,7 @@ double LoopScore(const std::vector<Segment>& phones, int from, int to) {
 
 // A rule between two vowels: the mistakes a voice that fits the model poorly seems to make most.
 bool VowelRule(const PronunciationRule& rule) {
-    static const QStringList vowels =
-        QStringLiteral("AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW").split(u' ');
-    return vowels.contains(rule.from) && vowels.contains(rule.to);
+    return IsVowelPhone(rule.from) && IsVowelPhone(rule.to);
 }
 
 // The fit of each word's segment and of all of them together (see WordHint::fit).
