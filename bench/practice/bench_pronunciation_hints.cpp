@@ -29,6 +29,8 @@ struct Take {
     QString voice;
     std::vector<std::int16_t> samples;
     QList<double> modelFits; // the words' fits in the model's reading
+    // The take's phones as a free loop hears them: the same for any weights, so heard once.
+    std::optional<std::vector<Segment>> loop;
 };
 
 // The model the take is compared with: a correct reading by a voice of the other synthesiser, as
@@ -54,8 +56,8 @@ struct Verdict {
 Verdict Judge(SpeechRecognizer& recognizer, const Take& take, const QList<PronunciationRule>& rules,
               double scale) {
     const auto& s = testsignal::MistakenSentences()[take.sentence];
-    const auto hints =
-        HearWords(recognizer, s.text, 0, s.text.size(), take.samples, rules, scale, take.modelFits);
+    const auto hints = HearWords(recognizer, s.text, 0, s.text.size(), take.samples, rules, scale,
+                                 take.modelFits, take.loop ? &*take.loop : nullptr);
     Verdict v;
     if (take.mistaken) {
         v.found = hints && !(*hints)[s.word].ok;
@@ -164,85 +166,147 @@ QString ClassOf(const PronunciationRule& rule) {
     return std::min(rule.from, rule.to) + u'/' + std::max(rule.from, rule.to);
 }
 
-// Coordinate descent over the weights in powers of ten, on the tuning half only: the weights of
-// each class of rules move up or down together while that does better, and only the takes whose
-// words those rules change are decoded again.
-QList<PronunciationRule> Tune(SpeechRecognizer& recognizer, const std::vector<Take>& takes,
-                              QList<PronunciationRule> rules) {
+// How the weights may move in the tuning: by class only; by class and then each rule alone; or
+// so, but a rule no more than one power of ten away from its class.
+enum class Moves { Classes, Rules, Shrunk };
+
+// Coordinate descent over the weights in powers of ten, on the given takes only: the weights of
+// each class of rules move up or down together while that does better, then (Moves::Rules and
+// Shrunk) each rule whose mistake the takes hold moves alone; one they do not hold stays, as it
+// would only learn to flag nothing. Only the takes whose words the moving rules change are
+// decoded again.
+QList<PronunciationRule> Tune(SpeechRecognizer& recognizer, const std::vector<const Take*>& half,
+                              QList<PronunciationRule> rules, Moves moves, bool verbose = true) {
     QTextStream out(stdout);
-    const std::vector<const Take*> half = Half(takes, 0);
     QHash<int, QSet<qsizetype>> rulesOf;
     for (const Take* take : half)
         if (!rulesOf.contains(take->sentence))
             rulesOf.insert(take->sentence,
                            RulesOf(recognizer, testsignal::MistakenSentences()[take->sentence].text, rules));
-    // With TUNE=rules, after the classes: each rule whose mistake the tuning takes hold moves alone.
-    // One they do not hold stays, as it would only learn to flag nothing.
-    const bool alone = qEnvironmentVariable("TUNE") == QLatin1String("rules");
     QSet<qsizetype> shown;
     for (const Take* take : half)
         if (take->mistaken)
             shown.insert(RuleMade(recognizer, testsignal::MistakenSentences()[take->sentence], rules));
-    QStringList classes;
-    QHash<QString, QSet<qsizetype>> members;
-    for (qsizetype r = 0; r < rules.size(); ++r) {
-        if (alone && !shown.contains(r))
-            continue;
-        const QString c = alone ? QString::number(r) : ClassOf(rules[r]);
-        if (!classes.contains(c))
-            classes.append(c);
-        members[c].insert(r);
-    }
-    out << "moving: " << classes.join(QStringLiteral(", ")) << Qt::endl;
     std::vector<Verdict> current;
     for (const Take* take : half)
         current.push_back(Judge(recognizer, *take, rules, 1));
     Figures now = Sum(half, current);
-    out << "tuning from: found " << now.found << " of " << now.mistakes << ", false flags " << now.falseFlags
-        << " of " << now.words << Qt::endl;
+    if (verbose)
+        out << "tuning from: found " << now.found << " of " << now.mistakes << ", false flags "
+            << now.falseFlags << " of " << now.words << Qt::endl;
     // Larger steps cross a plateau where one power of ten changes nothing.
     QList<double> steps;
     for (const QString& step : qEnvironmentVariable("TUNE_STEPS", QStringLiteral("10 100 0.1 0.01"))
                                    .split(u' ', Qt::SkipEmptyParts))
         steps.append(step.toDouble());
-    for (int pass = 0; pass < 3; ++pass) {
-        bool moved = false;
-        for (const QString& c : classes) {
-            for (const double step : steps) {
-                bool stepped = false;
-                for (;;) {
-                    QList<PronunciationRule> trial = rules;
-                    bool within = true;
-                    for (const qsizetype r : members[c]) {
-                        trial[r].weight *= step;
-                        within = within && trial[r].weight < 1.01e-3 && trial[r].weight > 0.99e-14;
-                    }
-                    if (!within)
-                        break;
-                    std::vector<Verdict> verdicts = current;
-                    for (size_t i = 0; i < half.size(); ++i)
-                        if (rulesOf[half[i]->sentence].intersects(members[c]))
-                            verdicts[i] = Judge(recognizer, *half[i], trial, 1);
-                    const Figures f = Sum(half, verdicts);
-                    if (!Better(f, now))
-                        break;
-                    rules = trial, current = verdicts, now = f, stepped = moved = true;
-                    out << "  " << c << " × " << step << ": found " << f.found << ", false flags "
-                        << f.falseFlags << Qt::endl;
-                }
-                if (stepped)
-                    break;
-            }
+    const auto descend = [&](bool alone, const QList<PronunciationRule>& around) {
+        QStringList classes;
+        QHash<QString, QSet<qsizetype>> members;
+        for (qsizetype r = 0; r < rules.size(); ++r) {
+            if (alone && !shown.contains(r))
+                continue;
+            const QString c = alone ? QString::number(r) : ClassOf(rules[r]);
+            if (!classes.contains(c))
+                classes.append(c);
+            members[c].insert(r);
         }
-        if (!moved)
-            break;
+        if (verbose)
+            out << "moving: " << classes.join(QStringLiteral(", ")) << Qt::endl;
+        for (int pass = 0; pass < 3; ++pass) {
+            bool moved = false;
+            for (const QString& c : classes) {
+                for (const double step : steps) {
+                    bool stepped = false;
+                    for (;;) {
+                        QList<PronunciationRule> trial = rules;
+                        bool within = true;
+                        for (const qsizetype r : members[c]) {
+                            trial[r].weight *= step;
+                            within = within && trial[r].weight < 1.01e-3 && trial[r].weight > 0.99e-14;
+                            if (!around.isEmpty())
+                                within = within && trial[r].weight < around[r].weight * 10.1 &&
+                                         trial[r].weight > around[r].weight / 10.1;
+                        }
+                        if (!within)
+                            break;
+                        std::vector<Verdict> verdicts = current;
+                        for (size_t i = 0; i < half.size(); ++i)
+                            if (rulesOf[half[i]->sentence].intersects(members[c]))
+                                verdicts[i] = Judge(recognizer, *half[i], trial, 1);
+                        const Figures f = Sum(half, verdicts);
+                        if (!Better(f, now))
+                            break;
+                        rules = trial, current = verdicts, now = f, stepped = moved = true;
+                        if (verbose)
+                            out << "  " << c << " × " << step << ": found " << f.found << ", false flags "
+                                << f.falseFlags << Qt::endl;
+                    }
+                    if (stepped)
+                        break;
+                }
+            }
+            if (!moved)
+                break;
+        }
+    };
+    descend(false, {});
+    if (moves != Moves::Classes)
+        descend(true, moves == Moves::Shrunk ? rules : QList<PronunciationRule>{});
+    if (verbose) {
+        out << "tuned: found " << now.found << " of " << now.mistakes << ", false flags " << now.falseFlags
+            << " of " << now.words << "\nthe table's weights:\n";
+        for (const PronunciationRule& rule : rules)
+            out << (rule.kind == PronunciationRule::Substitute ? "sub" : "final") << '\t' << rule.from << '\t'
+                << (rule.to.isEmpty() ? QStringLiteral("-") : rule.to) << '\t' << rule.weight << '\n';
     }
-    out << "tuned: found " << now.found << " of " << now.mistakes << ", false flags " << now.falseFlags
-        << " of " << now.words << "\nthe table's weights:\n";
-    for (const PronunciationRule& rule : rules)
-        out << (rule.kind == PronunciationRule::Substitute ? "sub" : "final") << '\t' << rule.from << '\t'
-            << (rule.to.isEmpty() ? QStringLiteral("-") : rule.to) << '\t' << rule.weight << '\n';
     return rules;
+}
+
+// The rules with every weight the same, where the tuning starts: so that no weight brings along
+// what an earlier tuning saw.
+QList<PronunciationRule> Untuned() {
+    QList<PronunciationRule> rules = DefaultPronunciationRules();
+    for (PronunciationRule& rule : rules)
+        rule.weight = kDefaultRuleWeight;
+    return rules;
+}
+
+// Two folds inside the tuning half: tuned on the sentences 0, 4, 8… and scored on 2, 6, 10…, and
+// the other way round; each way of moving the weights is scored by the two summed.
+void CrossValidate(SpeechRecognizer& recognizer, const std::vector<Take>& takes, const QString& only) {
+    QTextStream out(stdout);
+    const auto quarter = [&](int q) {
+        std::vector<const Take*> chosen;
+        for (const Take& take : takes)
+            if (take.sentence % 4 == 2 * q)
+                chosen.push_back(&take);
+        return chosen;
+    };
+    const std::vector<std::pair<Moves, QString>> ways{
+        {Moves::Classes, QStringLiteral("by class")},
+        {Moves::Rules, QStringLiteral("by rule")},
+        {Moves::Shrunk, QStringLiteral("by rule, within ×10 of its class")}};
+    std::vector<Figures> sums(ways.size());
+    for (int fold = 0; fold < 2; ++fold) {
+        const auto tuning = quarter(fold), scored = quarter(1 - fold);
+        for (size_t w = 0; w < ways.size(); ++w) {
+            if (only != QLatin1String("1") && !ways[w].second.startsWith(only))
+                continue;
+            const QList<PronunciationRule> rules = Tune(recognizer, tuning, Untuned(), ways[w].first, false);
+            std::vector<Verdict> verdicts;
+            for (const Take* take : scored)
+                verdicts.push_back(Judge(recognizer, *take, rules, 1));
+            const Figures f = Sum(scored, verdicts);
+            out << "fold " << fold << ", " << ways[w].second << ": found " << f.found << " of " << f.mistakes
+                << ", false flags " << f.falseFlags << " of " << f.words << Qt::endl;
+            sums[w].mistakes += f.mistakes, sums[w].found += f.found, sums[w].words += f.words,
+                sums[w].falseFlags += f.falseFlags;
+        }
+    }
+    for (size_t w = 0; w < ways.size(); ++w)
+        out << "both folds, " << ways[w].second << ": found " << sums[w].found << " of " << sums[w].mistakes
+            << " (" << 100 * sums[w].foundShare() << " %), false flags " << sums[w].falseFlags << " of "
+            << sums[w].words << " (" << 100 * sums[w].falseShare() << " %)" << Qt::endl;
 }
 
 double CpuMs() {
@@ -284,15 +348,27 @@ int main(int argc, char** argv) {
                 take.modelFits = ReadingFits(recognizer, sentences[take.sentence].text, 0,
                                              sentences[take.sentence].text.size(), model.samples)
                                      .value_or(QList<double>{});
+    for (Take& take : takes)
+        take.loop = recognizer.phoneLoop(take.samples);
     out << takes.size() << " takes by " << testsignal::TakeVoices().size() << " voices" << Qt::endl;
 
-    // The rules' weights are tuned on the even sentences: TUNE=1 tunes them again from the table by
-    // class, then TUNE=rules rule by rule; SHOW_FLAGS=1 prints each miss and false flag.
+    // The rules' weights are tuned on the even sentences: TUNE=1 tunes them again from equal weights
+    // by class, TUNE=rules then rule by rule, TUNE=shrunk so but within ×10 of the class;
+    // SHOW_FLAGS=1 prints each miss and false flag. FOLDS=1 scores the three ways on two folds
+    // inside the even sentences (FOLDS="by class" the first alone) and stops.
     // A scale on all of them (SCALE="0.1 1 10") is chosen there too, as the one that finds the most
     // within the allowance of false flags.
+    if (qEnvironmentVariableIsSet("FOLDS")) {
+        CrossValidate(recognizer, takes, qEnvironmentVariable("FOLDS"));
+        return 0;
+    }
     QList<PronunciationRule> rules = DefaultPronunciationRules();
-    if (qEnvironmentVariableIsSet("TUNE"))
-        rules = Tune(recognizer, takes, rules);
+    const QString tune = qEnvironmentVariable("TUNE");
+    if (!tune.isEmpty())
+        rules = Tune(recognizer, Half(takes, 0), Untuned(),
+                     tune == QLatin1String("rules")    ? Moves::Rules
+                     : tune == QLatin1String("shrunk") ? Moves::Shrunk
+                                                       : Moves::Classes);
     QList<double> scales;
     for (const QString& scale :
          qEnvironmentVariable("SCALE", QStringLiteral("1")).split(u' ', Qt::SkipEmptyParts))
@@ -307,6 +383,9 @@ int main(int argc, char** argv) {
         if (!bestFigures || Better(f, *bestFigures))
             best = scale, bestFigures = f;
     }
+    // HELD_OUT=0 stops here, for trying ideas on the tuning half alone.
+    if (qEnvironmentVariable("HELD_OUT") == QLatin1String("0"))
+        return 0;
     const Figures held = Measure(recognizer, takes, 1, rules, best);
     out << "held-out half, weights × " << best << ": replaced words flagged " << held.found << " of "
         << held.mistakes << " (" << 100 * held.foundShare()

@@ -29,6 +29,11 @@ double LoopScore(const std::vector<Segment>& phones, int from, int to) {
     return score;
 }
 
+// A rule between two vowels: the mistakes a voice that fits the model poorly seems to make most.
+bool VowelRule(const PronunciationRule& rule) {
+    return IsVowelPhone(rule.from) && IsVowelPhone(rule.to);
+}
+
 // The fit of each word's segment and of all of them together (see WordHint::fit).
 struct Fits {
     QList<double> words;
@@ -87,7 +92,8 @@ std::optional<QList<double>> ReadingFits(SpeechRecognizer& recognizer, const Sen
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
                                          const QList<PronunciationRule>& rules, double weightScale,
-                                         const QList<double>& modelFits) {
+                                         const QList<double>& modelFits,
+                                         const std::vector<Segment>* takeLoop) {
     const QStringView sentence = text.mid(start, length);
     QList<WordHint> hints;
     std::vector<GrammarWord> said;
@@ -129,8 +135,9 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
         return std::nullopt;
     // How well the words fit their frames, against the best any phones could do there.
     // With no rules it is the plain alignment the hints are measured against.
-    const std::optional<std::vector<Segment>> phones =
-        rules.isEmpty() ? std::nullopt : recognizer.phoneLoop(samples);
+    const std::optional<std::vector<Segment>> phones = rules.isEmpty() ? std::nullopt
+                                                       : takeLoop      ? std::optional(*takeLoop)
+                                                                       : recognizer.phoneLoop(samples);
     const Fits fits = phones ? FitsOf(*segments, *phones) : Fits{};
 
     for (size_t i = 0; i < said.size(); ++i) {
@@ -139,7 +146,12 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
         WordHint& hint = hints[g.hint];
         hint.beginMs = qint64(s.startFrame) * kFrameMs;
         hint.endMs = qint64(s.endFrame + 1) * kFrameMs;
-        const auto variant = g.variants.constFind(s.entry);
+        auto variant = g.variants.constFind(s.entry);
+        // A take that fits the model poorly overall, as a voice far from American English does,
+        // makes close vowels win by chance: there they need more than the decoder's word.
+        if (variant != g.variants.cend() && phones && fits.take < kVowelRuleTakeFit &&
+            VowelRule(rules[variant->rule]))
+            variant = g.variants.cend();
         if (variant != g.variants.cend()) {
             hint.ok = false;
             hint.heard = IpaOfPhones(variant->phones);
@@ -147,7 +159,10 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
                 VariantTip(text.mid(hint.start, hint.length).toString(), g.pronunciation, *variant, rules);
             continue;
         }
-        hint.heard = IpaOfPhones(recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
+        // A variant set aside is heard as the word itself.
+        hint.heard = IpaOfPhones(g.variants.contains(s.entry)
+                                     ? g.pronunciation
+                                     : recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
         if (!phones)
             continue;
         hint.fit = fits.words[qsizetype(i)];

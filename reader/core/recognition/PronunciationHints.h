@@ -37,17 +37,26 @@ constexpr double kGarbledWordFit = -40;
 // worse than the same word in the model.
 constexpr double kGarbledBelowModel = 15;
 
+// A variant made by a rule between two vowels counts only in a take whose words fit the model at
+// least this well on average (see WordHint::fit): clear readings fit near 0, while a voice the
+// model fits poorly (about -12 and below) has its close vowels heard as one another. Chosen on
+// synthetic takes, the rules' weights tuned with it in force.
+constexpr double kVowelRuleTakeFit = -12;
+
 // The words of the text's sentence [start, start + length), as heard in a take (16 kHz mono): the
 // take is decoded against a grammar in which each word may be said as in the dictionary or in one
-// of the wrong ways the rules make of it, each with its rule's weight times weightScale. A word
-// whose frames fit its own pronunciation far worse than the take's other words (and, when
+// of the wrong ways the rules make of it, each with its rule's weight times weightScale. A vowel
+// rule's way counts only in a take that fits the model well enough overall (kVowelRuleTakeFit).
+// A word whose frames fit its own pronunciation far worse than the take's other words (and, when
 // modelFits gives the fit of each word in the model's reading, far worse than there) is marked
 // too. Nothing when the take does not hold the sentence. With no rules, a plain forced alignment
-// of the same words and nothing marked.
+// of the same words and nothing marked. takeLoop is the take's phoneLoop() when it is at hand
+// already, as when one take is heard with many weights.
 std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringView text, qsizetype start,
                                          qsizetype length, std::span<const std::int16_t> samples,
                                          const QList<PronunciationRule>& rules = DefaultPronunciationRules(),
-                                         double weightScale = 1, const QList<double>& modelFits = {});
+                                         double weightScale = 1, const QList<double>& modelFits = {},
+                                         const std::vector<Segment>* takeLoop = nullptr);
 
 // The fit of each word of the sentence in a correct reading, such as the model's, for HearWords;
 // NaN for a word with nothing to say. Nothing when the reading does not hold the sentence.

@@ -5,15 +5,11 @@
 
 namespace recognition {
 
-namespace {
-
 bool IsVowelPhone(const QString& phone) {
     static const QStringList vowels =
         QStringLiteral("AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW").split(u' ');
     return vowels.contains(phone);
 }
-
-} // namespace
 
 QList<PronunciationRule> ParsePronunciationRules(const QString& table) {
     QList<PronunciationRule> rules;

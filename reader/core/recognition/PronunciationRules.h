@@ -40,6 +40,8 @@ struct PronunciationVariant {
 QList<PronunciationVariant> ErrorVariants(const QStringList& pronunciation, const QList<QStringList>& own,
                                           const QList<PronunciationRule>& rules);
 
+// Whether a phone of the dictionary is a vowel.
+bool IsVowelPhone(const QString& phone);
 // The dictionary's phones in IPA ("TH IH NG K" → "θɪŋk").
 QString IpaOfPhones(const QStringList& phones);
 // The hint for a variant of a word: "think：th 读成了 s（…）".

@@ -53,6 +53,7 @@ private slots:
     void namesTheSoundOfAReplacedWord_data();
     void namesTheSoundOfAReplacedWord();
     void aRulesWeightDecides();
+    void aPoorlyFittingTakeKeepsItsVowels();
     void marksAWordLeftOut();
     void noSpeechGetsNoHints_data();
     void noSpeechGetsNoHints();
@@ -172,6 +173,27 @@ void TestPronunciationHints::aRulesWeightDecides() {
         QVERIFY(hints);
         QVERIFY2((*hints)[1].ok == thinkOk, weight);
     }
+}
+
+// A voice the model fits poorly has its close vowels heard as one another; a vowel rule, even one
+// weighted to win easily, flags nothing there, while it still does in a clear take.
+void TestPronunciationHints::aPoorlyFittingTakeKeepsItsVowels() {
+    const QString text = QStringLiteral("Please fill the cup with milk.");
+    const auto rules = ParsePronunciationRules(QStringLiteral("sub\tIH\tIY\t1e-3\t/ɪ/ 读成了 /i/\n"));
+    const auto clear =
+        testsignal::SayWith(QStringLiteral("flite:slt"), QStringLiteral("Please feel the cup with milk."));
+    const auto poor = testsignal::SayWith(QStringLiteral("espeak:en"), text);
+    QVERIFY(clear && poor);
+    const auto feel =
+        HearWords(SpeechRecognizer::shared(), text, 0, text.size(), RecognizerSamples(clear->samples), rules);
+    QVERIFY(feel);
+    QVERIFY(!(*feel)[1].ok);
+    QCOMPARE((*feel)[1].heard, QStringLiteral("fil"));
+    const auto fill =
+        HearWords(SpeechRecognizer::shared(), text, 0, text.size(), RecognizerSamples(poor->samples), rules);
+    QVERIFY(fill);
+    for (const WordHint& word : *fill)
+        QVERIFY2(word.ok, qPrintable(word.tip));
 }
 
 // No rule names a word left out: only its poor fit against a free loop of phones shows it.
