@@ -7,8 +7,8 @@
 namespace modules {
 
 // The module's entry point: a function taking nothing and returning a pointer that lives as long as
-// the process. Looks for the file in the folder that environmentVariable names when set (the build
-// tree's tests), in modules/ beside the program (the build tree and the one-folder install), and in
+// the process. Looks for the file that environmentVariable names when set (the build tree's tests),
+// then for fileName in modules/ beside the program (the build tree and the one-folder install) and in
 // the packaged private folder's modules/. Throws UserError naming the file when none opens.
 void* EntryPoint(const QString& fileName, const char* environmentVariable, const char* entryName);
 
