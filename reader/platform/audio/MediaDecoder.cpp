@@ -5,13 +5,9 @@
 
 namespace audio {
 
-std::optional<practice::AudioClip> DecodeWithMediaFramework(const QString& fileName,
-                                                            const QByteArray& bytes) {
-    return Media().decode(fileName, bytes);
-}
-
 void InstallMediaDecoder() {
-    SetFallbackDecoder(DecodeWithMediaFramework);
+    SetFallbackDecoder(
+        [](const QString& fileName, const QByteArray& bytes) { return Media().decode(fileName, bytes); });
 }
 
 } // namespace audio
