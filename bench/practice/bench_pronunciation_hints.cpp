@@ -166,15 +166,13 @@ QString ClassOf(const PronunciationRule& rule) {
     return std::min(rule.from, rule.to) + u'/' + std::max(rule.from, rule.to);
 }
 
-// How the weights may move in the tuning: by class only; by class and then each rule alone; or
-// so, but a rule no more than one power of ten away from its class.
-enum class Moves { Classes, Rules, Shrunk };
+// How the weights may move in the tuning: by class only, or by class and then each rule alone.
+enum class Moves { Classes, Rules };
 
 // Coordinate descent over the weights in powers of ten, on the given takes only: the weights of
-// each class of rules move up or down together while that does better, then (Moves::Rules and
-// Shrunk) each rule whose mistake the takes hold moves alone; one they do not hold stays, as it
-// would only learn to flag nothing. Only the takes whose words the moving rules change are
-// decoded again.
+// each class of rules move up or down together while that does better, then (Moves::Rules) each
+// rule whose mistake the takes hold moves alone; one they do not hold stays, as it would only learn
+// to flag nothing. Only the takes whose words the moving rules change are decoded again.
 QList<PronunciationRule> Tune(SpeechRecognizer& recognizer, const std::vector<const Take*>& half,
                               QList<PronunciationRule> rules, Moves moves, bool verbose = true) {
     QTextStream out(stdout);
@@ -199,59 +197,58 @@ QList<PronunciationRule> Tune(SpeechRecognizer& recognizer, const std::vector<co
     for (const QString& step : qEnvironmentVariable("TUNE_STEPS", QStringLiteral("10 100 0.1 0.01"))
                                    .split(u' ', Qt::SkipEmptyParts))
         steps.append(step.toDouble());
-    const auto descend = [&](bool alone, const QList<PronunciationRule>& around) {
-        QStringList classes;
+    // Moves the weights of the group by the step and keeps it when that does better.
+    const auto tryStep = [&](const QString& group, const QSet<qsizetype>& members, double step) {
+        QList<PronunciationRule> trial = rules;
+        for (const qsizetype r : members) {
+            trial[r].weight *= step;
+            if (trial[r].weight > 1.01e-3 || trial[r].weight < 0.99e-14)
+                return false;
+        }
+        std::vector<Verdict> verdicts = current;
+        for (size_t i = 0; i < half.size(); ++i)
+            if (rulesOf[half[i]->sentence].intersects(members))
+                verdicts[i] = Judge(recognizer, *half[i], trial, 1);
+        const Figures f = Sum(half, verdicts);
+        if (!Better(f, now))
+            return false;
+        rules = trial, current = verdicts, now = f;
+        if (verbose)
+            out << "  " << group << " × " << step << ": found " << f.found << ", false flags " << f.falseFlags
+                << Qt::endl;
+        return true;
+    };
+    const auto descend = [&](bool alone) {
+        QStringList groups;
         QHash<QString, QSet<qsizetype>> members;
         for (qsizetype r = 0; r < rules.size(); ++r) {
             if (alone && !shown.contains(r))
                 continue;
-            const QString c = alone ? QString::number(r) : ClassOf(rules[r]);
-            if (!classes.contains(c))
-                classes.append(c);
-            members[c].insert(r);
+            const QString g = alone ? QString::number(r) : ClassOf(rules[r]);
+            if (!groups.contains(g))
+                groups.append(g);
+            members[g].insert(r);
         }
         if (verbose)
-            out << "moving: " << classes.join(QStringLiteral(", ")) << Qt::endl;
-        for (int pass = 0; pass < 3; ++pass) {
-            bool moved = false;
-            for (const QString& c : classes) {
+            out << "moving: " << groups.join(QStringLiteral(", ")) << Qt::endl;
+        bool moved = true;
+        for (int pass = 0; pass < 3 && moved; ++pass) {
+            moved = false;
+            for (const QString& g : groups)
                 for (const double step : steps) {
-                    bool stepped = false;
-                    for (;;) {
-                        QList<PronunciationRule> trial = rules;
-                        bool within = true;
-                        for (const qsizetype r : members[c]) {
-                            trial[r].weight *= step;
-                            within = within && trial[r].weight < 1.01e-3 && trial[r].weight > 0.99e-14;
-                            if (!around.isEmpty())
-                                within = within && trial[r].weight < around[r].weight * 10.1 &&
-                                         trial[r].weight > around[r].weight / 10.1;
-                        }
-                        if (!within)
-                            break;
-                        std::vector<Verdict> verdicts = current;
-                        for (size_t i = 0; i < half.size(); ++i)
-                            if (rulesOf[half[i]->sentence].intersects(members[c]))
-                                verdicts[i] = Judge(recognizer, *half[i], trial, 1);
-                        const Figures f = Sum(half, verdicts);
-                        if (!Better(f, now))
-                            break;
-                        rules = trial, current = verdicts, now = f, stepped = moved = true;
-                        if (verbose)
-                            out << "  " << c << " × " << step << ": found " << f.found << ", false flags "
-                                << f.falseFlags << Qt::endl;
+                    // The first step that does better is taken while it goes on doing so.
+                    if (!tryStep(g, members[g], step))
+                        continue;
+                    while (tryStep(g, members[g], step)) {
                     }
-                    if (stepped)
-                        break;
+                    moved = true;
+                    break;
                 }
-            }
-            if (!moved)
-                break;
         }
     };
-    descend(false, {});
-    if (moves != Moves::Classes)
-        descend(true, moves == Moves::Shrunk ? rules : QList<PronunciationRule>{});
+    descend(false);
+    if (moves == Moves::Rules)
+        descend(true);
     if (verbose) {
         out << "tuned: found " << now.found << " of " << now.mistakes << ", false flags " << now.falseFlags
             << " of " << now.words << "\nthe table's weights:\n";
@@ -282,10 +279,8 @@ void CrossValidate(SpeechRecognizer& recognizer, const std::vector<Take>& takes,
                 chosen.push_back(&take);
         return chosen;
     };
-    const std::vector<std::pair<Moves, QString>> ways{
-        {Moves::Classes, QStringLiteral("by class")},
-        {Moves::Rules, QStringLiteral("by rule")},
-        {Moves::Shrunk, QStringLiteral("by rule, within ×10 of its class")}};
+    const std::vector<std::pair<Moves, QString>> ways{{Moves::Classes, QStringLiteral("by class")},
+                                                      {Moves::Rules, QStringLiteral("by rule")}};
     std::vector<Figures> sums(ways.size());
     for (int fold = 0; fold < 2; ++fold) {
         const auto tuning = quarter(fold), scored = quarter(1 - fold);
@@ -353,8 +348,8 @@ int main(int argc, char** argv) {
     out << takes.size() << " takes by " << testsignal::TakeVoices().size() << " voices" << Qt::endl;
 
     // The rules' weights are tuned on the even sentences: TUNE=1 tunes them again from equal weights
-    // by class, TUNE=rules then rule by rule, TUNE=shrunk so but within ×10 of the class;
-    // SHOW_FLAGS=1 prints each miss and false flag. FOLDS=1 scores the three ways on two folds
+    // by class, TUNE=rules then rule by rule; SHOW_FLAGS=1 prints each miss and false flag.
+    // FOLDS=1 scores the two ways on two folds
     // inside the even sentences (FOLDS="by class" the first alone) and stops.
     // A scale on all of them (SCALE="0.1 1 10") is chosen there too, as the one that finds the most
     // within the allowance of false flags.
@@ -366,9 +361,7 @@ int main(int argc, char** argv) {
     const QString tune = qEnvironmentVariable("TUNE");
     if (!tune.isEmpty())
         rules = Tune(recognizer, Half(takes, 0), Untuned(),
-                     tune == QLatin1String("rules")    ? Moves::Rules
-                     : tune == QLatin1String("shrunk") ? Moves::Shrunk
-                                                       : Moves::Classes);
+                     tune == QLatin1String("rules") ? Moves::Rules : Moves::Classes);
     QList<double> scales;
     for (const QString& scale :
          qEnvironmentVariable("SCALE", QStringLiteral("1")).split(u' ', Qt::SkipEmptyParts))
