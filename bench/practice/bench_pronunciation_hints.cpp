@@ -62,9 +62,12 @@ Verdict Judge(SpeechRecognizer& recognizer, const Take& take, const QList<Pronun
     if (take.mistaken) {
         v.found = hints && !(*hints)[s.word].ok;
         if (!v.found)
-            v.notes.append(
-                QStringLiteral(" missed %1: %2%3")
-                    .arg(take.voice, s.said, hints ? QString() : QStringLiteral(" (no alignment)")));
+            v.notes.append(QStringLiteral(" missed %1: %2%3")
+                               .arg(take.voice, s.said,
+                                    hints ? QStringLiteral(" heard %1, fit %2")
+                                                .arg((*hints)[s.word].heard)
+                                                .arg((*hints)[s.word].fit)
+                                          : QStringLiteral(" (no alignment)")));
     } else {
         v.words = int(TokenizeWords(s.text).size());
         if (hints)
@@ -346,6 +349,10 @@ int main(int argc, char** argv) {
     for (Take& take : takes)
         take.loop = recognizer.phoneLoop(take.samples);
     out << takes.size() << " takes by " << testsignal::TakeVoices().size() << " voices" << Qt::endl;
+    // A respelling that no rule makes of its word can be found only as a garbled word.
+    for (const testsignal::MistakenSentence& s : sentences)
+        if (RuleMade(recognizer, s, DefaultPronunciationRules()) < 0)
+            out << "no rule makes \"" << s.said << "\" of \"" << s.text << '"' << Qt::endl;
 
     // The rules' weights are tuned on the even sentences: TUNE=1 tunes them again from equal weights
     // by class, TUNE=rules then rule by rule; SHOW_FLAGS=1 prints each miss and false flag.

@@ -29,6 +29,9 @@ double LoopScore(const std::vector<Segment>& phones, int from, int to) {
     return score;
 }
 
+// The least weight a wrong way is given: a JSGF weight is written with 30 decimals.
+constexpr double kLeastWeight = 1e-30;
+
 // A rule between two vowels: the mistakes a voice that fits the model poorly seems to make most.
 bool VowelRule(const PronunciationRule& rule) {
     return IsVowelPhone(rule.from) && IsVowelPhone(rule.to);
@@ -116,21 +119,27 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
     if (said.empty())
         return std::nullopt;
 
-    QByteArray jsgf = "#JSGF V1.0;\ngrammar hints;\npublic <hints> =";
-    for (size_t i = 0; i < said.size(); ++i)
-        jsgf += " <w" + QByteArray::number(qulonglong(i)) + '>';
-    jsgf += " ;\n";
-    for (size_t i = 0; i < said.size(); ++i) {
-        jsgf += "<w" + QByteArray::number(qulonglong(i)) + "> = /1/ " + said[i].word.toUtf8();
-        for (auto it = said[i].variants.cbegin(); it != said[i].variants.cend(); ++it)
-            jsgf += " | /" + QByteArray::number(rules[it->rule].weight * weightScale, 'f', 30) + "/ " +
-                    it.key().toUtf8();
+    // The take is decoded with the vowel rules' weights times vowelFactor.
+    const auto decode = [&](double vowelFactor) {
+        QByteArray jsgf = "#JSGF V1.0;\ngrammar hints;\npublic <hints> =";
+        for (size_t i = 0; i < said.size(); ++i)
+            jsgf += " <w" + QByteArray::number(qulonglong(i)) + '>';
         jsgf += " ;\n";
-    }
-    // The whole take is there, so the mean is taken over all of it: the live mean, still far off
-    // at the start, flagged more first words wrongly.
-    const std::optional<std::vector<Segment>> segments =
-        recognizer.decodeWords(samples, jsgf, qsizetype(said.size()), MeanNormalisation::Batch);
+        for (size_t i = 0; i < said.size(); ++i) {
+            jsgf += "<w" + QByteArray::number(qulonglong(i)) + "> = /1/ " + said[i].word.toUtf8();
+            for (auto it = said[i].variants.cbegin(); it != said[i].variants.cend(); ++it) {
+                const PronunciationRule& rule = rules[it->rule];
+                const double weight =
+                    std::max(kLeastWeight, rule.weight * weightScale * (VowelRule(rule) ? vowelFactor : 1));
+                jsgf += " | /" + QByteArray::number(weight, 'f', 30) + "/ " + it.key().toUtf8();
+            }
+            jsgf += " ;\n";
+        }
+        // The whole take is there, so the mean is taken over all of it: the live mean, still far off
+        // at the start, flagged more first words wrongly.
+        return recognizer.decodeWords(samples, jsgf, qsizetype(said.size()), MeanNormalisation::Batch);
+    };
+    std::optional<std::vector<Segment>> segments = decode(1);
     if (!segments)
         return std::nullopt;
     // How well the words fit their frames, against the best any phones could do there.
@@ -138,7 +147,23 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
     const std::optional<std::vector<Segment>> phones = rules.isEmpty() ? std::nullopt
                                                        : takeLoop      ? std::optional(*takeLoop)
                                                                        : recognizer.phoneLoop(samples);
-    const Fits fits = phones ? FitsOf(*segments, *phones) : Fits{};
+    Fits fits = phones ? FitsOf(*segments, *phones) : Fits{};
+    // A take that fits the model poorly overall, as a voice far from American English does, makes
+    // close vowels win by chance: there a vowel's wrong way must win by far to count.
+    const auto vowelWon = [&] {
+        for (size_t i = 0; i < said.size(); ++i) {
+            const auto variant = said[i].variants.constFind((*segments)[i].entry);
+            if (variant != said[i].variants.cend() && VowelRule(rules[variant->rule]))
+                return true;
+        }
+        return false;
+    };
+    if (phones && fits.take < kVowelRuleTakeFit && vowelWon()) {
+        if (auto again = decode(kPoorFitVowelFactor)) {
+            segments = std::move(again);
+            fits = FitsOf(*segments, *phones);
+        }
+    }
 
     for (size_t i = 0; i < said.size(); ++i) {
         const Segment& s = (*segments)[i];
@@ -146,12 +171,7 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
         WordHint& hint = hints[g.hint];
         hint.beginMs = qint64(s.startFrame) * kFrameMs;
         hint.endMs = qint64(s.endFrame + 1) * kFrameMs;
-        auto variant = g.variants.constFind(s.entry);
-        // A take that fits the model poorly overall, as a voice far from American English does,
-        // makes close vowels win by chance: there they need more than the decoder's word.
-        if (variant != g.variants.cend() && phones && fits.take < kVowelRuleTakeFit &&
-            VowelRule(rules[variant->rule]))
-            variant = g.variants.cend();
+        const auto variant = g.variants.constFind(s.entry);
         if (variant != g.variants.cend()) {
             hint.ok = false;
             hint.heard = IpaOfPhones(variant->phones);
@@ -159,10 +179,7 @@ std::optional<QList<WordHint>> HearWords(SpeechRecognizer& recognizer, QStringVi
                 VariantTip(text.mid(hint.start, hint.length).toString(), g.pronunciation, *variant, rules);
             continue;
         }
-        // A variant set aside is heard as the word itself.
-        hint.heard = IpaOfPhones(g.variants.contains(s.entry)
-                                     ? g.pronunciation
-                                     : recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
+        hint.heard = IpaOfPhones(recognizer.phones(s.entry).split(u' ', Qt::SkipEmptyParts));
         if (!phones)
             continue;
         hint.fit = fits.words[qsizetype(i)];

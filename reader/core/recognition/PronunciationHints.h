@@ -37,16 +37,17 @@ constexpr double kGarbledWordFit = -40;
 // worse than the same word in the model.
 constexpr double kGarbledBelowModel = 15;
 
-// A variant made by a rule between two vowels counts only in a take whose words fit the model at
-// least this well on average (see WordHint::fit): clear readings fit near 0, while a voice the
-// model fits poorly (about -12 and below) has its close vowels heard as one another. Chosen on
-// synthetic takes, the rules' weights tuned with it in force.
+// In a take whose words fit the model worse than this on average (see WordHint::fit), a vowel
+// rule's way weighs kPoorFitVowelFactor times less: clear readings fit near 0, while a voice the
+// model fits poorly (about -12 and below) has its close vowels heard as one another, and only a
+// vowel said far off still wins. Chosen on synthetic takes, the rules' weights tuned with it in force.
 constexpr double kVowelRuleTakeFit = -12;
+constexpr double kPoorFitVowelFactor = 1e-12;
 
 // The words of the text's sentence [start, start + length), as heard in a take (16 kHz mono): the
 // take is decoded against a grammar in which each word may be said as in the dictionary or in one
-// of the wrong ways the rules make of it, each with its rule's weight times weightScale. A vowel
-// rule's way counts only in a take that fits the model well enough overall (kVowelRuleTakeFit).
+// of the wrong ways the rules make of it, each with its rule's weight times weightScale, a vowel
+// rule's lowered in a take that fits the model poorly overall (kVowelRuleTakeFit).
 // A word whose frames fit its own pronunciation far worse than the take's other words (and, when
 // modelFits gives the fit of each word in the model's reading, far worse than there) is marked
 // too. Nothing when the take does not hold the sentence. With no rules, a plain forced alignment

@@ -41,7 +41,10 @@ inline std::optional<practice::AudioClip> SayWith(const QString& voice, const QS
     }
 }
 
-// A sentence, the same with one word respelled, and which word token that is.
+// A sentence, the same with one word respelled, and which word token that is. The respelling
+// reads, in the recogniser's dictionary or its letter-to-sound rules, as the word with one typical
+// mistake and nothing else ("hann" HH AE N for "hand"; "han" would be HH AA N), except "vind":
+// the dictionary's first "wind" is the verb, W AY N D.
 struct MistakenSentence {
     QString text;
     QString said;
@@ -60,7 +63,7 @@ inline const QList<MistakenSentence>& MistakenSentences() {
         add("Please sit down on the chair.", "Please seat down on the chair.", 1);
         add("He bought a new bed yesterday.", "He bought a new bad yesterday.", 4);
         add("They live in a small village.", "Zey live in a small village.", 0);
-        add("My hand is cold today.", "My han is cold today.", 1);
+        add("My hand is cold today.", "My hann is cold today.", 1);
         add("Thank you for the lovely present.", "Fank you for the lovely present.", 0);
         add("The light was very bright.", "The right was very bright.", 1);
         add("I would like a glass of water.", "I would like a grass of water.", 4);
@@ -72,29 +75,29 @@ inline const QList<MistakenSentence>& MistakenSentences() {
         add("He asked me a question.", "He ask me a question.", 1);
         add("The man sat on the bench.", "The men sat on the bench.", 1);
         add("Look at the full moon.", "Look at the fool moon.", 3);
-        add("She waited for three months.", "She waited for three mons.", 4);
+        add("She waited for three months.", "She waited for three munce.", 4);
         add("The road is very long.", "The load is very long.", 1);
         add("I feel the heat of the sun.", "I fill the heat of the sun.", 1);
-        add("Mother is in the kitchen.", "Mozer is in the kitchen.", 0);
-        add("Don't forget your wallet.", "Don't forget your vallet.", 3);
+        add("Mother is in the kitchen.", "Muzzer is in the kitchen.", 0);
+        add("Don't forget your wallet.", "Don't forget your vawlut.", 3);
         add("The rain will stop soon.", "The lain will stop soon.", 1);
         // Added later; the odd ones were never looked at while tuning.
         add("I thought about it all night.", "I sought about it all night.", 1);
         add("Her voice was soft and low.", "Her woice was soft and low.", 1);
         add("We need three more chairs.", "We need free more chairs.", 2);
-        add("Their house is near the park.", "Zeir house is near the park.", 0);
+        add("Their house is near the park.", "Zair house is near the park.", 0);
         add("He gave me a warm smile.", "He gabe me a warm smile.", 1);
         add("The wind was strong last night.", "The vind was strong last night.", 1);
         add("Put the red box on the shelf.", "Put the led box on the shelf.", 2);
-        add("I will leave it here.", "I will live it here.", 2);
+        add("I will leave it here.", "I will liv it here.", 2);
         add("She has a pet rabbit.", "She has a pat rabbit.", 3);
         add("Pull the door open.", "Pool the door open.", 0);
         add("The pool is closed today.", "The pull is closed today.", 1);
         add("He left his coat in the car.", "He lef his coat in the car.", 1);
         add("My mouth is dry.", "My mouse is dry.", 1);
         add("I have a sore throat.", "I have a sore troat.", 4);
-        add("Do you want another one?", "Do you want anozer one?", 3);
-        add("We visited the old castle.", "We bisited the old castle.", 1);
+        add("Do you want another one?", "Do you want unuzzer one?", 3);
+        add("We visited the old castle.", "We bizited the old castle.", 1);
         add("The light is green.", "The light is gleen.", 3);
         add("Please close the window.", "Please close the vindow.", 3);
         add("It is a big ship.", "It is a big sheep.", 4);

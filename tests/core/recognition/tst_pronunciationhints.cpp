@@ -53,7 +53,7 @@ private slots:
     void namesTheSoundOfAReplacedWord_data();
     void namesTheSoundOfAReplacedWord();
     void aRulesWeightDecides();
-    void aPoorlyFittingTakeKeepsItsVowels();
+    void aPoorlyFittingTakeNeedsAClearVowel();
     void marksAWordLeftOut();
     void noSpeechGetsNoHints_data();
     void noSpeechGetsNoHints();
@@ -175,22 +175,27 @@ void TestPronunciationHints::aRulesWeightDecides() {
     }
 }
 
-// A voice the model fits poorly has its close vowels heard as one another; a vowel rule, even one
-// weighted to win easily, flags nothing there, while it still does in a clear take.
-void TestPronunciationHints::aPoorlyFittingTakeKeepsItsVowels() {
+// A voice the model fits poorly has its close vowels heard as one another: there a vowel rule, even
+// one weighted to win easily, flags only a vowel said far off, as it does in a clear take.
+void TestPronunciationHints::aPoorlyFittingTakeNeedsAClearVowel() {
     const QString text = QStringLiteral("Please fill the cup with milk.");
+    const QString wrong = QStringLiteral("Please feel the cup with milk.");
     const auto rules = ParsePronunciationRules(QStringLiteral("sub\tIH\tIY\t1e-3\t/ɪ/ 读成了 /i/\n"));
-    const auto clear =
-        testsignal::SayWith(QStringLiteral("flite:slt"), QStringLiteral("Please feel the cup with milk."));
-    const auto poor = testsignal::SayWith(QStringLiteral("espeak:en"), text);
-    QVERIFY(clear && poor);
-    const auto feel =
-        HearWords(SpeechRecognizer::shared(), text, 0, text.size(), RecognizerSamples(clear->samples), rules);
-    QVERIFY(feel);
-    QVERIFY(!(*feel)[1].ok);
-    QCOMPARE((*feel)[1].heard, QStringLiteral("fil"));
-    const auto fill =
-        HearWords(SpeechRecognizer::shared(), text, 0, text.size(), RecognizerSamples(poor->samples), rules);
+    const auto hear = [&](const QString& voice, const QString& said) {
+        const auto take = testsignal::SayWith(voice, said);
+        return take ? HearWords(SpeechRecognizer::shared(), text, 0, text.size(),
+                                RecognizerSamples(take->samples), rules)
+                    : std::nullopt;
+    };
+    // A voice the model fits well, and one it fits poorly, each saying "feel" for "fill".
+    for (const QString& voice : {QStringLiteral("flite:slt"), QStringLiteral("espeak:en")}) {
+        const auto feel = hear(voice, wrong);
+        QVERIFY2(feel, qPrintable(voice));
+        QVERIFY2(!(*feel)[1].ok, qPrintable(voice));
+        QCOMPARE((*feel)[1].heard, QStringLiteral("fil"));
+    }
+    // The poorly fitting voice's own close vowels are not taken for one another.
+    const auto fill = hear(QStringLiteral("espeak:en"), text);
     QVERIFY(fill);
     for (const WordHint& word : *fill)
         QVERIFY2(word.ok, qPrintable(word.tip));
