@@ -301,10 +301,13 @@ void CrossValidate(SpeechRecognizer& recognizer, const std::vector<Take>& takes,
                 sums[w].falseFlags += f.falseFlags;
         }
     }
+    // A way left out by FOLDS has nothing to sum.
     for (size_t w = 0; w < ways.size(); ++w)
-        out << "both folds, " << ways[w].second << ": found " << sums[w].found << " of " << sums[w].mistakes
-            << " (" << 100 * sums[w].foundShare() << " %), false flags " << sums[w].falseFlags << " of "
-            << sums[w].words << " (" << 100 * sums[w].falseShare() << " %)" << Qt::endl;
+        if (sums[w].mistakes)
+            out << "both folds, " << ways[w].second << ": found " << sums[w].found << " of "
+                << sums[w].mistakes << " (" << 100 * sums[w].foundShare() << " %), false flags "
+                << sums[w].falseFlags << " of " << sums[w].words << " (" << 100 * sums[w].falseShare()
+                << " %)" << Qt::endl;
 }
 
 double CpuMs() {
