@@ -6,6 +6,7 @@
 #include "support/SoundServer.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +69,54 @@ SpeechTimeline evenTimeline(const QString& text, qint64 sentenceMs = 700) {
     return timeline;
 }
 
+// A player whose clock the test moves, so that the sentence commands are checked without the
+// timing of a real player beside other suites.
+class ScriptedEngine : public audio::PlayerEngine {
+public:
+    ScriptedEngine(audio::PlayerEvents events, qint64 duration)
+        : events_(std::move(events)), duration_(duration) {}
+
+    void setSource(const QUrl& source) override {
+        source_ = source;
+        events_.sourceChanged();
+    }
+    QUrl source() const override { return source_; }
+    void play() override { setState(audio::PlaybackState::Playing); }
+    void pause() override { setState(audio::PlaybackState::Paused); }
+    void stop() override {
+        position_ = 0;
+        setState(audio::PlaybackState::Stopped);
+    }
+    // Reported with the next step of the clock, as a real player does.
+    void setPosition(qint64 ms) override { position_ = ms; }
+    qint64 position() const override { return position_; }
+    qint64 duration() const override { return duration_; }
+    audio::PlaybackState state() const override { return state_; }
+    audio::MediaStatus status() const override { return audio::MediaStatus::Loaded; }
+    bool failed() const override { return false; }
+    void setVolume(float) override {}
+
+    // Plays on by the given time, reporting every 100 ms.
+    void advance(qint64 ms) {
+        for (const qint64 end = std::min(position_ + ms, duration_);
+             position_ < end && state_ == audio::PlaybackState::Playing;)
+            events_.positionChanged(position_ = std::min(position_ + 100, end));
+    }
+    void report(qint64 ms) { events_.positionChanged(ms); }
+
+private:
+    void setState(audio::PlaybackState state) {
+        if (std::exchange(state_, state) != state)
+            events_.stateChanged();
+    }
+
+    audio::PlayerEvents events_;
+    qint64 duration_;
+    QUrl source_;
+    qint64 position_ = 0;
+    audio::PlaybackState state_ = audio::PlaybackState::Stopped;
+};
+
 } // namespace
 
 class RecordingFollowerTest : public QObject {
@@ -113,64 +163,76 @@ private slots:
     }
 
     void marksWordsAndRunsSentenceCommands() {
-        if (!audio::Media().hasOutput())
-            QSKIP("no sound server");
-        const QString path = writeWave(6000);
         QPlainTextEdit pane;
         pane.setPlainText(u"One is here. Two is here. Three is here."_s);
         RecordingFollower follower(
             pane, [](const QString& text, const QString&, const practice::AlignmentProgress&) {
                 return std::optional(evenTimeline(text, 1500));
             });
-        audio::MediaPlayer player;
+        ScriptedEngine* engine = nullptr;
+        audio::MediaPlayer player([&engine](audio::PlayerEvents events) {
+            auto made = std::make_unique<ScriptedEngine>(std::move(events), 4500);
+            engine = made.get();
+            return made;
+        });
         follower.follow(player);
         QVERIFY(!follower.isFollowing());
-        player.setSource(QUrl::fromLocalFile(path));
+        player.setSource(QUrl::fromLocalFile(env.path(u"reading.wav"_s)));
         player.play();
-        QTRY_VERIFY_WITH_TIMEOUT(follower.isFollowing(), 5000);
+        QTRY_VERIFY(follower.isFollowing());
         // The word heard is marked over its sentence, behind the same switch as the voice's.
-        QTRY_COMPARE_WITH_TIMEOUT(marked(pane, PaneMarks::Word), u"is"_s, 5000);
+        engine->advance(600);
+        QCOMPARE(marked(pane, PaneMarks::Word), u"is"_s);
         follower.setEnabled(false);
         QCOMPARE(marked(pane, PaneMarks::Word), QString());
         follower.setEnabled(true);
+        QCOMPARE(marked(pane, PaneMarks::Word), u"is"_s);
 
         // Next and previous seek to the sentence; repeat goes back to the start of the one heard.
         follower.next();
         QCOMPARE(heard(pane), u"Two is here."_s);
-        QTRY_VERIFY(player.position() >= 1400 && player.position() < 3000);
+        QCOMPARE(player.position(), 1500);
         follower.next();
         QCOMPARE(heard(pane), u"Three is here."_s);
+        QCOMPARE(player.position(), 3000);
         follower.previous();
+        QCOMPARE(player.position(), 1500);
+        // A player reports where it was for a moment after a seek; that report moves nothing.
+        engine->report(3200);
         QCOMPARE(heard(pane), u"Two is here."_s);
-        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 2200, 5000);
+        engine->advance(800);
         follower.repeat();
-        QTRY_VERIFY(player.position() < 2000);
+        QCOMPARE(player.position(), 1500);
         QCOMPARE(heard(pane), u"Two is here."_s);
         // Played again, the sentence ends where it does.
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Paused, 5000);
-        QVERIFY(player.position() >= 2900 && player.position() < 3500);
+        engine->advance(1400);
+        QCOMPARE(player.playbackState(), audio::PlaybackState::Playing);
+        engine->advance(200);
+        QCOMPARE(player.playbackState(), audio::PlaybackState::Paused);
+        QCOMPARE(heard(pane), u"Two is here."_s);
 
         // The loop plays the sentence, waits as long as it lasts, and plays it again.
         follower.setLooping(true);
         QVERIFY(follower.isLooping());
-        // A player busy beside other suites reports the sentence's end late, as it does the seek.
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Paused, 10000);
-        QSignalSpy replayed(&player, &audio::MediaPlayer::positionChanged);
-        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Playing, 10000);
-        // It plays the sentence again from its start; a busy player may report the seek back late.
-        const auto inTheSentence = [&replayed] {
-            return std::any_of(replayed.cbegin(), replayed.cend(), [](const QList<QVariant>& report) {
-                return report.at(0).toLongLong() >= 1300 && report.at(0).toLongLong() < 2500;
-            });
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(inTheSentence(), 10000);
+        QCOMPARE(player.playbackState(), audio::PlaybackState::Playing);
+        QCOMPARE(player.position(), 1500);
+        engine->advance(1600);
+        QCOMPARE(player.playbackState(), audio::PlaybackState::Paused);
+        QElapsedTimer gap;
+        gap.start();
+        QTRY_COMPARE_WITH_TIMEOUT(player.playbackState(), audio::PlaybackState::Playing, 5000);
+        QVERIFY2(gap.elapsed() >= 1400, qPrintable(QString::number(gap.elapsed())));
+        QCOMPARE(player.position(), 1500);
         QCOMPARE(heard(pane), u"Two is here."_s);
         QSignalSpy ended(&follower, &RecordingFollower::loopingEnded);
         follower.setLooping(false);
         QCOMPARE(ended.size(), 1);
+        // Out of the loop, it plays on past the sentence's end.
+        engine->advance(1600);
+        QCOMPARE(player.playbackState(), audio::PlaybackState::Playing);
+        QCOMPARE(heard(pane), u"Three is here."_s);
         QCOMPARE(pane.toPlainText(), u"One is here. Two is here. Three is here."_s);
         QVERIFY(!pane.document()->isUndoAvailable());
-        player.stop();
     }
 
     void alignmentShowsProgressAndCanBeCancelled() {

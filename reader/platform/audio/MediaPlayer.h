@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace audio {
@@ -15,6 +16,9 @@ class MediaPlayer : public QObject {
 public:
     // Throws UserError when the media module cannot be opened.
     explicit MediaPlayer(QObject* parent = nullptr);
+    // Over an engine of the caller's, made with the events it is to report through.
+    using EngineMaker = std::function<std::unique_ptr<PlayerEngine>(PlayerEvents)>;
+    explicit MediaPlayer(const EngineMaker& makeEngine, QObject* parent = nullptr);
 
     void setSource(const QUrl& source) { engine_->setSource(source); }
     QUrl source() const { return engine_->source(); }
