@@ -8,6 +8,7 @@
 #include "platform/audio/FormatChooser.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -144,6 +145,8 @@ private slots:
         form.btnFormat->click();
         QCOMPARE(form.RecordConvert->formatOut(), format);
 
+        QElapsedTimer recording;
+        recording.start();
         form.btnRecord->click();
         QCOMPARE(form.recorderState(), TForm1::RecorderState::Recording);
         QVERIFY(!form.btnRecord->isEnabled() && form.btnStop->isEnabled() && !form.btnPlay->isEnabled());
@@ -155,6 +158,7 @@ private slots:
         QVERIFY(!form.deOscilloscope1->points().isEmpty());
         QCOMPARE(form.deOscilloscope1->points().first().size(), 200);
         form.btnStop->click();
+        const double recorded = recording.elapsed() / 1000.0;
         QCOMPARE(form.panelText(0), u"已停止"_qs);
         QVERIFY(form.btnPlay->isEnabled());
 
@@ -165,8 +169,10 @@ private slots:
         QCOMPARE(wave.bytes.mid(20, wave.format.toBytes().size()), format.toBytes());
         QCOMPARE(wave.data.size() % format.blockAlign, 0);
         const double seconds = double(wave.data.size()) / format.avgBytesPerSec;
-        QVERIFY2(seconds > 2.5 && seconds < 4.5, // test sound servers may deliver ahead of real time
-                 qPrintable(QString::number(seconds)));
+        // As long as it was recording: a busy test machine may show the third second late, and a
+        // test sound server may deliver ahead of real time.
+        QVERIFY2(seconds > 2.5 && seconds < recorded + 1,
+                 qPrintable(u"%1 s of sound in %2 s"_qs.arg(seconds).arg(recorded)));
         const double pitch = dominantFrequency(wave);
         QVERIFY2(std::abs(pitch - 440) < 15, qPrintable(QString::number(pitch)));
 
