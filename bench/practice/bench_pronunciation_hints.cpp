@@ -359,8 +359,8 @@ int main(int argc, char** argv) {
 
     // The rules' weights are tuned on the even sentences: TUNE=1 tunes them again from equal weights
     // by class, TUNE=rules then rule by rule; SHOW_FLAGS=1 prints each miss and false flag.
-    // FOLDS=1 scores the two ways on two folds
-    // inside the even sentences (FOLDS="by class" the first alone) and stops.
+    // FOLDS=1 scores the two ways on two folds inside the even sentences (FOLDS="by class" the
+    // first alone) and stops.
     // A scale on all of them (SCALE="0.1 1 10") is chosen there too, as the one that finds the most
     // within the allowance of false flags.
     if (qEnvironmentVariableIsSet("FOLDS")) {
